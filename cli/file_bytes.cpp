@@ -1,0 +1,23 @@
+#include "file_bytes.hpp"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+namespace tessary::cli {
+
+std::shared_ptr<const std::vector<unsigned char>> readFileBytes(const std::string& path) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec))
+        throw std::runtime_error("Could not read " + path + ": it is a folder, not a file.");
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("Could not read " + path + ": " + std::strerror(errno) + ".");
+    auto bytes = std::make_shared<std::vector<unsigned char>>(
+        (std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) throw std::runtime_error("Could not read " + path + ".");
+    return bytes;
+}
+
+} // namespace tessary::cli

@@ -1,0 +1,25 @@
+// tessary: command-line entry point.
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <exception>
+
+#include "analyze_command.hpp"
+
+int main(int argc, char** argv) {
+    CLI::App app{"Tessary: plan counts & bid intelligence"};
+    app.require_subcommand(1);
+    tessary::cli::AnalyzeOptions analyze;
+    tessary::cli::addAnalyzeCommand(app, analyze);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return app.exit(e);
+    }
+    try {
+        return tessary::cli::runAnalyze(analyze);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+}

@@ -1,0 +1,38 @@
+#include "deliverables/report_date.hpp"
+
+#include <array>
+#include <ctime>
+#include <fmt/format.h>
+
+#include "common/numbers.hpp"
+
+namespace tessary {
+
+namespace {
+
+// Month names are fixed rather than taken from the C locale, which the process may have changed.
+constexpr std::array<const char*, 12> kShortMonths = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                      "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+} // namespace
+
+std::string mediumDateShortTime(std::chrono::system_clock::time_point when) {
+    const auto seconds = std::chrono::floor<std::chrono::seconds>(when);
+    const std::time_t t = std::chrono::system_clock::to_time_t(seconds);
+    std::tm local{};
+    tzset();
+    if (localtime_r(&t, &local) == nullptr) return "";
+    const int hour12 = local.tm_hour % 12 == 0 ? 12 : local.tm_hour % 12;
+    return fmt::format("{} {}, {}, {}:{:02} {}", kShortMonths[static_cast<size_t>(local.tm_mon)],
+                       local.tm_mday, local.tm_year + 1900, hour12, local.tm_min,
+                       local.tm_hour < 12 ? "AM" : "PM");
+}
+
+std::chrono::system_clock::time_point finishedTime(const std::string& finishedAt,
+                                                   std::chrono::system_clock::time_point fallback) {
+    const int64_t ms = parseIsoUtcMs(finishedAt);
+    if (ms == -1) return fallback;
+    return std::chrono::system_clock::time_point(std::chrono::milliseconds(ms));
+}
+
+} // namespace tessary

@@ -1,0 +1,24 @@
+// Reads every page of a PDF into Page models, in page order, on one or more threads.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "page/page_model.hpp"
+
+namespace tessary {
+
+// Called before page `page` (from 1) of `pages` is handed over, always in page order.
+using PageProgress = std::function<void(int page, int pages)>;
+
+// Page count of the document, or a PdfError with one plain sentence.
+int countPages(const std::shared_ptr<const std::vector<unsigned char>>& bytes);
+
+// Every page read with readPage. Each thread opens its own document over the same bytes;
+// results and progress are in page order whatever the thread count. The first damaged page
+// (in page order) fails the whole read with its PdfError.
+std::vector<PageModel> readPages(const std::shared_ptr<const std::vector<unsigned char>>& bytes,
+                                 int threads, const PageProgress& progress = {});
+
+} // namespace tessary

@@ -1,0 +1,122 @@
+#include "common/numbers.hpp"
+
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+
+namespace tessary {
+
+double roundHalfUp(double x) { return std::floor(x + 0.5); }
+
+double round1(double x) { return std::floor(x * 10 + 0.5) / 10; }
+
+namespace {
+
+// Digits of |x| with `digits` decimals, exact ties rounded up in magnitude.
+std::string fixedMagnitude(double ax, int digits) {
+    // glibc prints the exact binary expansion; 60 extra digits decide any tie.
+    char buf[512];
+    std::snprintf(buf, sizeof buf, "%.*f", digits + 60, ax);
+    std::string s(buf);
+    std::size_t dot = s.find('.');
+    std::string intPart = s.substr(0, dot);
+    std::string frac = s.substr(dot + 1);
+    std::string kept = intPart + frac.substr(0, static_cast<std::size_t>(digits));
+    bool roundUp = frac[static_cast<std::size_t>(digits)] >= '5';
+    if (roundUp) {
+        int i = static_cast<int>(kept.size()) - 1;
+        while (i >= 0) {
+            if (kept[static_cast<std::size_t>(i)] == '9') {
+                kept[static_cast<std::size_t>(i)] = '0';
+                --i;
+            } else {
+                ++kept[static_cast<std::size_t>(i)];
+                break;
+            }
+        }
+        if (i < 0) kept.insert(kept.begin(), '1');
+    }
+    std::size_t intLen = kept.size() - static_cast<std::size_t>(digits);
+    std::string out = kept.substr(0, intLen);
+    if (digits > 0) out += "." + kept.substr(intLen);
+    return out;
+}
+
+bool allZero(const std::string& s) {
+    for (char c : s)
+        if (c != '0' && c != '.') return false;
+    return true;
+}
+
+} // namespace
+
+std::string toFixed(double x, int digits) {
+    if (std::isnan(x)) return "NaN";
+    if (std::isinf(x)) return x > 0 ? "Infinity" : "-Infinity";
+    std::string m = fixedMagnitude(std::fabs(x), digits);
+    if (std::signbit(x) && !allZero(m)) return "-" + m;
+    return m;
+}
+
+std::string shortest(double x) {
+    if (std::isnan(x)) return "NaN";
+    if (std::isinf(x)) return x > 0 ? "Infinity" : "-Infinity";
+    if (x == 0) return "0";
+    char buf[400];
+    auto res = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed);
+    return std::string(buf, res.ptr);
+}
+
+std::string formatGrouped(double x, int maxFraction) {
+    if (!std::isfinite(x)) return shortest(x);
+    std::string m = fixedMagnitude(std::fabs(x), maxFraction);
+    std::string intPart = m, frac;
+    if (auto dot = m.find('.'); dot != std::string::npos) {
+        intPart = m.substr(0, dot);
+        frac = m.substr(dot + 1);
+        while (!frac.empty() && frac.back() == '0') frac.pop_back();
+    }
+    std::string grouped;
+    int count = 0;
+    for (auto it = intPart.rbegin(); it != intPart.rend(); ++it) {
+        if (count > 0 && count % 3 == 0) grouped.insert(grouped.begin(), ',');
+        grouped.insert(grouped.begin(), *it);
+        ++count;
+    }
+    std::string out = grouped;
+    if (!frac.empty()) out += "." + frac;
+    if (std::signbit(x) && !allZero(intPart + frac)) out = "-" + out;
+    return out;
+}
+
+std::string isoFromMs(int64_t ms) {
+    std::time_t secs = static_cast<std::time_t>(ms >= 0 ? ms / 1000 : (ms - 999) / 1000);
+    int millis = static_cast<int>(ms - static_cast<int64_t>(secs) * 1000);
+    std::tm tm{};
+    gmtime_r(&secs, &tm);
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", tm.tm_year + 1900,
+                  tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, millis);
+    return buf;
+}
+
+std::string isoNowUtc() {
+    auto now = std::chrono::system_clock::now();
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
+    return isoFromMs(static_cast<int64_t>(ms));
+}
+
+int64_t parseIsoUtcMs(const std::string& iso) {
+    std::tm tm{};
+    int millis = 0;
+    if (std::sscanf(iso.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d.%3dZ", &tm.tm_year, &tm.tm_mon,
+                    &tm.tm_mday, &tm.tm_hour, &tm.tm_min, &tm.tm_sec, &millis) != 7)
+        return -1;
+    tm.tm_year -= 1900;
+    tm.tm_mon -= 1;
+    return static_cast<int64_t>(timegm(&tm)) * 1000 + millis;
+}
+
+} // namespace tessary

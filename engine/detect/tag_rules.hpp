@@ -1,0 +1,24 @@
+// The tag vocabulary: which plan words are marks, and what each kind of mark stands for.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "common/regex.hpp"
+
+namespace tessary {
+
+struct TagRule {
+    Regex pattern;
+    std::string category;
+    std::string description;
+    bool onePerMark = false;  // a mark under this rule is one object however often it is shown
+};
+
+// The first rule whose pattern matches the whole word (upper-cased), or nullptr.
+const TagRule* matchTagRule(std::string_view word);
+
+// A mark as it identifies an item: upper case, white space removed.
+std::string normalizeMark(std::string_view mark);
+
+} // namespace tessary

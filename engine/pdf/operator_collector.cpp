@@ -1,0 +1,192 @@
+// A MuPDF content processor that records the operators the engine reads: graphics state,
+// paths, painting, line style, colours and image paints. Form XObjects are read inline
+// without applying their matrix, guarded against cycles and deep nesting.
+#include <new>
+#include <set>
+
+#include "pdf/mupdf_devices.hpp"
+
+namespace tessary::pdf {
+
+namespace {
+
+constexpr int kMaxFormDepth = 12;
+
+struct Collector {
+    pdf_processor super;
+    pdf_document* doc;
+    std::vector<Operation>* ops;
+    std::set<int>* activeForms;
+    int depth;
+    bool failed;
+};
+
+Collector* self(pdf_processor* p) { return reinterpret_cast<Collector*>(p); }
+
+void add(pdf_processor* p, Op op, std::initializer_list<double> args = {}) {
+    Collector* c = self(p);
+    if (c->failed) return;
+    try {
+        c->ops->push_back(Operation{op, std::vector<double>(args)});
+    } catch (const std::bad_alloc&) {
+        c->failed = true;
+    }
+}
+
+void onQ(fz_context*, pdf_processor* p) { add(p, Op::Save); }
+void onRestore(fz_context*, pdf_processor* p) { add(p, Op::Restore); }
+void onCm(fz_context*, pdf_processor* p, float a, float b, float c, float d, float e, float f) {
+    add(p, Op::Transform, {a, b, c, d, e, f});
+}
+void onM(fz_context*, pdf_processor* p, float x, float y) { add(p, Op::MoveTo, {x, y}); }
+void onL(fz_context*, pdf_processor* p, float x, float y) { add(p, Op::LineTo, {x, y}); }
+void onC(fz_context*, pdf_processor* p, float x1, float y1, float x2, float y2, float x3,
+         float y3) {
+    add(p, Op::CurveTo, {x1, y1, x2, y2, x3, y3});
+}
+void onV(fz_context*, pdf_processor* p, float x2, float y2, float x3, float y3) {
+    add(p, Op::CurveToV, {x2, y2, x3, y3});
+}
+void onY(fz_context*, pdf_processor* p, float x1, float y1, float x3, float y3) {
+    add(p, Op::CurveToY, {x1, y1, x3, y3});
+}
+void onH(fz_context*, pdf_processor* p) { add(p, Op::ClosePath); }
+void onRe(fz_context*, pdf_processor* p, float x, float y, float w, float h) {
+    add(p, Op::Rectangle, {x, y, w, h});
+}
+void onS(fz_context*, pdf_processor* p) { add(p, Op::Stroke); }
+void onCloseS(fz_context*, pdf_processor* p) { add(p, Op::CloseStroke); }
+void onF(fz_context*, pdf_processor* p) { add(p, Op::Fill); }
+void onFStar(fz_context*, pdf_processor* p) { add(p, Op::EoFill); }
+void onB(fz_context*, pdf_processor* p) { add(p, Op::FillStroke); }
+void onBStar(fz_context*, pdf_processor* p) { add(p, Op::EoFillStroke); }
+void onCloseB(fz_context*, pdf_processor* p) { add(p, Op::CloseFillStroke); }
+void onCloseBStar(fz_context*, pdf_processor* p) { add(p, Op::CloseEoFillStroke); }
+void onN(fz_context*, pdf_processor* p) { add(p, Op::EndPath); }
+void onW(fz_context*, pdf_processor* p, float w) { add(p, Op::SetLineWidth, {w}); }
+
+void onD(fz_context* ctx, pdf_processor* p, pdf_obj* array, float phase) {
+    Collector* c = self(p);
+    if (c->failed) return;
+    try {
+        Operation op{Op::SetDash, {phase}};
+        int n = pdf_array_len(ctx, array);
+        for (int i = 0; i < n; ++i) op.args.push_back(pdf_array_get_real(ctx, array, i));
+        c->ops->push_back(std::move(op));
+    } catch (const std::bad_alloc&) {
+        c->failed = true;
+    }
+}
+
+void onStrokeRgb(fz_context*, pdf_processor* p, float r, float g, float b) {
+    add(p, Op::SetStrokeRGB, {r, g, b});
+}
+void onFillRgb(fz_context*, pdf_processor* p, float r, float g, float b) {
+    add(p, Op::SetFillRGB, {r, g, b});
+}
+void onStrokeGray(fz_context*, pdf_processor* p, float g) { add(p, Op::SetStrokeRGB, {g, g, g}); }
+void onFillGray(fz_context*, pdf_processor* p, float g) { add(p, Op::SetFillRGB, {g, g, g}); }
+void onStrokeCmyk(fz_context*, pdf_processor* p, float c, float m, float y, float k) {
+    add(p, Op::SetStrokeRGB, {(1 - c) * (1 - k), (1 - m) * (1 - k), (1 - y) * (1 - k)});
+}
+void onFillCmyk(fz_context*, pdf_processor* p, float c, float m, float y, float k) {
+    add(p, Op::SetFillRGB, {(1 - c) * (1 - k), (1 - m) * (1 - k), (1 - y) * (1 - k)});
+}
+
+void colour(pdf_processor* p, Op op, int n, const float* v) {
+    if (n == 1) add(p, op, {v[0], v[0], v[0]});
+    else if (n == 3) add(p, op, {v[0], v[1], v[2]});
+    else if (n == 4)
+        add(p, op, {(1 - v[0]) * (1 - v[3]), (1 - v[1]) * (1 - v[3]), (1 - v[2]) * (1 - v[3])});
+}
+void onSC(fz_context*, pdf_processor* p, int n, float* v) { colour(p, Op::SetStrokeRGB, n, v); }
+void onSc(fz_context*, pdf_processor* p, int n, float* v) { colour(p, Op::SetFillRGB, n, v); }
+
+void onImage(fz_context*, pdf_processor* p, const char*, fz_image* image) {
+    add(p, image && image->imagemask ? Op::PaintImageMask : Op::PaintImageXObject);
+}
+void onInlineImage(fz_context*, pdf_processor* p, fz_image* image, const char*) {
+    add(p, image && image->imagemask ? Op::PaintImageMask : Op::PaintInlineImage);
+}
+
+void onForm(fz_context* ctx, pdf_processor* p, const char*, pdf_obj* form, pdf_obj* pageResources) {
+    Collector* c = self(p);
+    int num = pdf_to_num(ctx, form);
+    if (c->failed || c->depth >= kMaxFormDepth || c->activeForms->count(num)) return;
+    try {
+        c->activeForms->insert(num);
+    } catch (const std::bad_alloc&) {
+        c->failed = true;
+        return;
+    }
+    pdf_obj* resources = pdf_xobject_resources(ctx, form);
+    if (!resources) resources = pageResources;
+    ++c->depth;
+    fz_try(ctx) { pdf_process_contents(ctx, p, c->doc, form, resources, nullptr); }
+    fz_always(ctx) {
+        --c->depth;
+        c->activeForms->erase(num);
+    }
+    fz_catch(ctx) { fz_rethrow(ctx); }
+}
+
+} // namespace
+
+bool collectOperators(fz_context* ctx, pdf_document* doc, pdf_page* page,
+                      std::vector<Operation>& ops) {
+    std::set<int> activeForms;
+    Collector* proc = nullptr;
+    bool ok = true;
+    fz_var(proc);
+    fz_try(ctx) {
+        proc = static_cast<Collector*>(pdf_new_processor(ctx, sizeof(Collector)));
+        proc->doc = doc;
+        proc->ops = &ops;
+        proc->activeForms = &activeForms;
+        proc->depth = 0;
+        proc->failed = false;
+        pdf_processor& s = proc->super;
+        s.op_q = onQ;
+        s.op_Q = onRestore;
+        s.op_cm = onCm;
+        s.op_m = onM;
+        s.op_l = onL;
+        s.op_c = onC;
+        s.op_v = onV;
+        s.op_y = onY;
+        s.op_h = onH;
+        s.op_re = onRe;
+        s.op_S = onS;
+        s.op_s = onCloseS;
+        s.op_F = onF;
+        s.op_f = onF;
+        s.op_fstar = onFStar;
+        s.op_B = onB;
+        s.op_Bstar = onBStar;
+        s.op_b = onCloseB;
+        s.op_bstar = onCloseBStar;
+        s.op_n = onN;
+        s.op_w = onW;
+        s.op_d = onD;
+        s.op_RG = onStrokeRgb;
+        s.op_rg = onFillRgb;
+        s.op_G = onStrokeGray;
+        s.op_g = onFillGray;
+        s.op_K = onStrokeCmyk;
+        s.op_k = onFillCmyk;
+        s.op_SC_color = onSC;
+        s.op_sc_color = onSc;
+        s.op_Do_image = onImage;
+        s.op_BI = onInlineImage;
+        s.op_Do_form = onForm;
+        pdf_process_contents(ctx, &proc->super, doc, pdf_page_contents(ctx, page),
+                             pdf_page_resources(ctx, page), nullptr);
+        pdf_close_processor(ctx, &proc->super);
+        ok = !proc->failed;
+    }
+    fz_always(ctx) { pdf_drop_processor(ctx, reinterpret_cast<pdf_processor*>(proc)); }
+    fz_catch(ctx) { ok = false; }
+    return ok;
+}
+
+} // namespace tessary::pdf

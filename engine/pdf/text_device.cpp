@@ -1,0 +1,162 @@
+// A MuPDF device that turns shown glyphs into text items: a run of glyphs in one span, each
+// starting where the previous glyph's advance ended, is one item; a jump starts a new one.
+#include <cmath>
+#include <new>
+#include <string>
+
+#include "pdf/mupdf_devices.hpp"
+
+namespace tessary::pdf {
+
+namespace {
+
+struct TextDevice {
+    fz_device super;
+    std::vector<TextItem>* items;
+    std::size_t* count;
+    fz_text* last;  // held so a text shown twice (fill then stroke or clip) is read once
+    bool failed;
+};
+
+void appendUtf8(std::string& s, int ucs) {
+    if (ucs < 0) return;
+    if (ucs < 0x20 || ucs == 0x7F) ucs = ' ';
+    char buf[8];
+    int n = fz_runetochar(buf, ucs);
+    s.append(buf, static_cast<std::size_t>(n));
+}
+
+// The glyph's advance in text space; 0 when the font cannot say (the error stays inside).
+float advanceOf(fz_context* ctx, fz_font* font, int gid, int wmode) {
+    float adv = 0;
+    fz_try(ctx) { adv = fz_advance_glyph(ctx, font, gid, wmode); }
+    fz_catch(ctx) { adv = 0; }
+    return adv;
+}
+
+struct Builder {
+    std::vector<TextItem>& out;
+    bool open = false;
+    TextItem item;
+    double startX = 0, startY = 0;
+    double nextX = 0, nextY = 0;
+    double size = 0;
+
+    void close() {
+        if (!open) return;
+        item.width = std::hypot(nextX - startX, nextY - startY);
+        out.push_back(std::move(item));
+        item = TextItem{};
+        open = false;
+    }
+};
+
+void readText(fz_context* ctx, TextDevice* dev, const fz_text* text, fz_matrix ctm) {
+    if (text == dev->last) return;
+    fz_drop_text(ctx, dev->last);
+    dev->last = fz_keep_text(ctx, text);
+    if (!dev->items) {
+        for (const fz_text_span* span = text->head; span; span = span->next)
+            *dev->count += static_cast<std::size_t>(span->len);
+        return;
+    }
+    Builder b{*dev->items};
+    for (const fz_text_span* span = text->head; span; span = span->next) {
+        fz_matrix m = fz_concat(span->trm, ctm);
+        double size = std::hypot(m.c, m.d);
+        if (size == 0) size = std::hypot(m.a, m.b);
+        double tolerance = 0.1 * (size > 0 ? size : 1);
+        for (int i = 0; i < span->len; ++i) {
+            const fz_text_item& g = span->items[i];
+            if (g.gid < 0) {
+                // Further characters of one glyph (a ligature): text only.
+                if (b.open) appendUtf8(b.item.str, g.ucs);
+                continue;
+            }
+            fz_point p = fz_transform_point_xy(g.x, g.y, ctm);
+            float adv = advanceOf(ctx, span->font, g.gid, span->wmode);
+            double ax = span->wmode ? -adv * m.c : adv * m.a;
+            double ay = span->wmode ? -adv * m.d : adv * m.b;
+            bool continues = b.open && std::hypot(p.x - b.nextX, p.y - b.nextY) <= tolerance;
+            if (!continues) {
+                b.close();
+                b.open = true;
+                b.item.matrix = {m.a, m.b, m.c, m.d, p.x, p.y};
+                b.item.height = size;
+                b.startX = p.x;
+                b.startY = p.y;
+            }
+            appendUtf8(b.item.str, g.ucs);
+            b.nextX = p.x + ax;
+            b.nextY = p.y + ay;
+        }
+        b.close();
+    }
+}
+
+void guarded(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ctm) {
+    auto* self = reinterpret_cast<TextDevice*>(dev);
+    try {
+        readText(ctx, self, text, ctm);
+    } catch (const std::bad_alloc&) {
+        self->failed = true;
+    }
+}
+
+void fillText(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ctm, fz_colorspace*,
+              const float*, float, fz_color_params) {
+    guarded(ctx, dev, text, ctm);
+}
+void strokeText(fz_context* ctx, fz_device* dev, const fz_text* text, const fz_stroke_state*,
+                fz_matrix ctm, fz_colorspace*, const float*, float, fz_color_params) {
+    guarded(ctx, dev, text, ctm);
+}
+void clipText(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ctm, fz_rect) {
+    guarded(ctx, dev, text, ctm);
+}
+void clipStrokeText(fz_context* ctx, fz_device* dev, const fz_text* text, const fz_stroke_state*,
+                    fz_matrix ctm, fz_rect) {
+    guarded(ctx, dev, text, ctm);
+}
+void ignoreText(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ctm) {
+    guarded(ctx, dev, text, ctm);
+}
+void dropDevice(fz_context* ctx, fz_device* dev) {
+    auto* self = reinterpret_cast<TextDevice*>(dev);
+    fz_drop_text(ctx, self->last);
+    self->last = nullptr;
+}
+
+} // namespace
+
+bool runTextDevice(fz_context* ctx, pdf_page* page, std::vector<TextItem>* items,
+                   std::size_t* count) {
+    TextDevice* dev = nullptr;
+    bool ok = true;
+    fz_var(dev);
+    fz_try(ctx) {
+        dev = fz_new_derived_device(ctx, TextDevice);
+        dev->items = items;
+        dev->count = count;
+        dev->last = nullptr;
+        dev->failed = false;
+        dev->super.fill_text = fillText;
+        dev->super.stroke_text = strokeText;
+        dev->super.clip_text = clipText;
+        dev->super.clip_stroke_text = clipStrokeText;
+        dev->super.ignore_text = ignoreText;
+        dev->super.drop_device = dropDevice;
+        fz_rect box;
+        fz_matrix pageCtm;
+        pdf_page_transform(ctx, page, &box, &pageCtm);
+        // Undo the page transform so glyphs arrive in the page's own unrotated space, y upward.
+        pdf_run_page_contents(ctx, page, &dev->super, fz_invert_matrix(pageCtm), nullptr);
+        fz_close_device(ctx, &dev->super);
+        ok = !dev->failed;
+    }
+    fz_always(ctx) { fz_drop_device(ctx, reinterpret_cast<fz_device*>(dev)); }
+    fz_catch(ctx) { ok = false; }
+    return ok;
+}
+
+} // namespace tessary::pdf

@@ -1,0 +1,138 @@
+// The Takeoff result: the one record an analysis produces and every later stage reads.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tessary {
+
+inline constexpr const char* kEngineVersion = "1.0.0";
+
+// One spot on one sheet. Box in raw page units (y upward); inX/inY in inches from the
+// top-left corner of the sheet as displayed, one decimal.
+struct Location {
+    int page = 0;
+    std::string sheet;
+    double x = 0, y = 0;
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    double inX = 0, inY = 0;
+    std::string text;
+};
+
+struct Sheet {
+    int page = 0;
+    std::string number;
+    std::string title;
+    std::optional<std::string> scale;
+    std::string kind;  // "vector", "mixed" or "raster"
+    double widthIn = 0;
+    double heightIn = 0;
+    std::string label;
+};
+
+struct Item {
+    std::string key;
+    std::string mark;
+    std::string category;
+    std::string description;
+    std::string dimensions;
+    std::string spec;
+    double quantity = 0;
+    bool quantityKnown = true;
+    std::string work = "new";  // "new" or "removal"
+    std::string unit = "EA";
+    std::vector<std::string> sheets;
+    std::vector<Location> locs;
+    std::string status = "OK";  // "OK" or "VERIFY"
+    std::string reason;
+    std::optional<std::string> note;
+    std::string source;
+    std::optional<bool> existing;
+    int n = 0;
+};
+
+struct ConflictValue {
+    std::string value;
+    std::string display;
+    std::vector<Location> locs;
+};
+
+struct Conflict {
+    std::string id;
+    std::string kind;
+    std::string attribute;
+    std::string subject;
+    std::vector<ConflictValue> values;
+    std::string headline;
+    std::string why;
+    std::string delta;
+    std::string severity;  // "high" or "medium"
+};
+
+struct TotalPart {
+    std::string unit;
+    std::string work;
+    double total = 0;
+};
+
+struct CategoryTotal {
+    std::string category;
+    std::string label;
+    std::string unitHint;
+    int rows = 0;
+    int verify = 0;
+    int unknown = 0;
+    std::vector<TotalPart> parts;
+    std::string display;
+    bool empty = true;
+};
+
+struct Truth {
+    int found = 0;
+    int categorized = 0;
+    int other = 0;
+    int unknown = 0;
+    int verify = 0;
+    int offSheet = 0;
+    std::vector<std::string> sheetsWithNoItems;
+    bool ok = true;
+    std::vector<std::string> misses;
+};
+
+struct SiteDataRow {
+    std::string label;
+    double value = 0;
+    std::string unit;
+    Location loc;
+};
+
+struct PlanSet {
+    std::string name;
+    std::string fileName;
+    int64_t bytes = 0;
+    int pages = 0;
+};
+
+struct TakeoffResult {
+    std::string engineVersion = kEngineVersion;
+    PlanSet planSet;
+    std::vector<Sheet> sheets;
+    std::vector<Item> items;
+    std::vector<Conflict> conflicts;
+    std::vector<CategoryTotal> totals;
+    Truth truth;
+    std::vector<SiteDataRow> areas;
+    std::vector<std::string> notes;
+    std::string startedAt;
+    std::string finishedAt;
+    int64_t elapsedMs = 0;
+};
+
+// "{sheet} @ {inX} in right, {inY} in down" — reports and the workbook.
+std::string formatLocation(const Location& loc);
+// "{sheet} · {inX} in right, {inY} in down" — on-screen lists.
+std::string locationLabel(const Location& loc);
+
+} // namespace tessary

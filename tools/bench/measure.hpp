@@ -1,0 +1,19 @@
+// Runs one measured pass in a child process, so each pass's time and peak memory are its own.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace tessary::bench {
+
+struct Measurement {
+    double seconds = 0;
+    double peakMiB = 0;  // peak resident memory of the child process
+};
+
+// Runs `pass` in a forked child; throws std::runtime_error when the child fails.
+Measurement measureInChild(const std::function<void()>& pass);
+
+std::string describe(const std::string& name, const Measurement& m);
+
+} // namespace tessary::bench
