@@ -5,7 +5,9 @@
 #include <mupdf/fitz.h>
 #include <mupdf/pdf.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string_view>
 #include <cstring>
 #include <string>
 
@@ -32,6 +34,14 @@ bool looksLikePdf(const std::vector<unsigned char>& bytes) {
     for (std::size_t i = 0; i + 5 <= n; ++i)
         if (std::memcmp(bytes.data() + i, magic, 5) == 0) return true;
     return false;
+}
+
+// A file cut short loses its closing %%EOF marker; readers would otherwise repair it silently
+// and hand back a partial plan set.
+bool hasEndMarker(const std::vector<unsigned char>& bytes) {
+    static const std::string_view marker = "%%EOF";
+    auto from = bytes.size() > 1024 ? bytes.end() - 1024 : bytes.begin();
+    return std::search(from, bytes.end(), marker.begin(), marker.end()) != bytes.end();
 }
 
 } // namespace
@@ -66,6 +76,8 @@ Document::~Document() = default;
 
 std::unique_ptr<Document> Document::open(std::shared_ptr<const std::vector<unsigned char>> bytes) {
     if (!bytes || !looksLikePdf(*bytes)) throw PdfError("This file is not a PDF.");
+    if (!hasEndMarker(*bytes))
+        throw PdfError("This PDF is incomplete (the file was cut short); save or download it again.");
     auto impl = std::make_unique<Impl>();
     impl->bytes = std::move(bytes);
     impl->ctx = newContext();

@@ -122,7 +122,7 @@ void onForm(fz_context* ctx, pdf_processor* p, const char*, pdf_obj* form, pdf_o
     pdf_obj* resources = pdf_xobject_resources(ctx, form);
     if (!resources) resources = pageResources;
     ++c->depth;
-    fz_try(ctx) { pdf_process_contents(ctx, p, c->doc, form, resources, nullptr); }
+    fz_try(ctx) { pdf_process_contents(ctx, p, c->doc, resources, form, nullptr); }
     fz_always(ctx) {
         --c->depth;
         c->activeForms->erase(num);
@@ -179,8 +179,9 @@ bool collectOperators(fz_context* ctx, pdf_document* doc, pdf_page* page,
         s.op_Do_image = onImage;
         s.op_BI = onInlineImage;
         s.op_Do_form = onForm;
-        pdf_process_contents(ctx, &proc->super, doc, pdf_page_contents(ctx, page),
-                             pdf_page_resources(ctx, page), nullptr);
+        // MuPDF 1.21 takes the resources first, then the content stream.
+        pdf_process_contents(ctx, &proc->super, doc, pdf_page_resources(ctx, page),
+                             pdf_page_contents(ctx, page), nullptr);
         pdf_close_processor(ctx, &proc->super);
         ok = !proc->failed;
     }

@@ -1,0 +1,136 @@
+// The MuPDF adapter read through real PDFs built by the plan-set builder.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "pdf/document.hpp"
+#include "pdf_builder.hpp"
+
+using namespace tessary;
+using tessary::pdf::Op;
+
+namespace {
+
+std::shared_ptr<const std::vector<unsigned char>> bytesOf(const planset::PdfBuilder& b) {
+    return std::make_shared<std::vector<unsigned char>>(b.build());
+}
+
+std::vector<pdf::Operation> operatorsOf(pdf::Page& page) {
+    std::vector<pdf::Operation> ops;
+    page.operators([&](const pdf::Operation& op) { ops.push_back(op); });
+    return ops;
+}
+
+int countOp(const std::vector<pdf::Operation>& ops, Op op) {
+    int n = 0;
+    for (const auto& o : ops) n += o.op == op;
+    return n;
+}
+
+} // namespace
+
+TEST(PdfDocument, TextItemsCarryMatrixWidthAndSize) {
+    planset::PdfBuilder b;
+    auto& p = b.addPage();
+    p.text(100, 200, 12, "CB-12");
+    p.text(300, 400, 10, "VERTICAL", 90);
+    p.text(500, 600, 8, "HIDDEN", 0, planset::Font::Helvetica, true);
+    auto doc = pdf::Document::open(bytesOf(b));
+    auto items = doc->page(0)->textContent();
+    ASSERT_EQ(items.size(), 3u);
+
+    EXPECT_EQ(items[0].str, "CB-12");
+    EXPECT_NEAR(items[0].matrix[4], 100, 1e-3);
+    EXPECT_NEAR(items[0].matrix[5], 200, 1e-3);
+    EXPECT_NEAR(std::hypot(items[0].matrix[2], items[0].matrix[3]), 12, 1e-3);
+    EXPECT_NEAR(items[0].width, planset::textWidth(planset::Font::Helvetica, "CB-12", 12), 1e-2);
+
+    EXPECT_EQ(items[1].str, "VERTICAL");
+    EXPECT_NEAR(items[1].matrix[0], 0, 1e-3);
+    EXPECT_NEAR(items[1].matrix[1], 10, 1e-3);
+    EXPECT_NEAR(items[1].width, planset::textWidth(planset::Font::Helvetica, "VERTICAL", 10), 1e-2);
+
+    EXPECT_EQ(items[2].str, "HIDDEN") << "invisible text is still text";
+}
+
+TEST(PdfDocument, GlyphsThatJumpStartANewItem) {
+    planset::PdfBuilder b;
+    auto& p = b.addPage();
+    // One text object whose second word is moved well past the first word's end.
+    p.raw("BT /F1 10 Tf 1 0 0 1 100 100 Tm (AB) Tj 40 0 Td (CD) Tj ET\n");
+    auto doc = pdf::Document::open(bytesOf(b));
+    auto items = doc->page(0)->textContent();
+    std::vector<std::string> texts;
+    for (const auto& i : items) texts.push_back(i.str);
+    EXPECT_EQ(texts, (std::vector<std::string>{"AB", "CD"}));
+}
+
+TEST(PdfDocument, GeometryKeepsViewBoxOriginAndStatedRotation) {
+    for (int rotate : {0, 90, -90, 180, 270, 45}) {
+        planset::PdfBuilder b;
+        b.addPage({1000, 600, rotate, 20, 30}).text(100, 100, 10, "X");
+        auto doc = pdf::Document::open(bytesOf(b));
+        auto g = doc->page(0)->geometry();
+        EXPECT_EQ(g.rotate, rotate);
+        EXPECT_NEAR(g.x0, 20, 1e-3);
+        EXPECT_NEAR(g.y0, 30, 1e-3);
+        EXPECT_NEAR(g.x1, 1020, 1e-3);
+        EXPECT_NEAR(g.y1, 630, 1e-3);
+        // Text stays in the page's own unrotated space whatever the rotation.
+        auto items = doc->page(0)->textContent();
+        ASSERT_EQ(items.size(), 1u);
+        EXPECT_NEAR(items[0].matrix[4], 100, 1e-3) << rotate;
+        EXPECT_NEAR(items[0].matrix[5], 100, 1e-3) << rotate;
+    }
+}
+
+TEST(PdfDocument, OperatorListHasPathsPaintsAndAllThreeImagePaints) {
+    planset::PdfBuilder b;
+    auto& p = b.addPage();
+    p.lineWidth(2);
+    p.dash({6, 3}, 1);
+    p.strokeColor({1, 0, 0});
+    p.polyline({{0, 0}, {10, 10}, {20, 0}});
+    p.rect(5, 5, 50, 50, true, true);
+    p.image(0, 0, 100, 50);
+    p.inlineImage(0, 0, 10, 10);
+    p.imageMask(0, 0, 20, 20);
+    auto doc = pdf::Document::open(bytesOf(b));
+    auto page = doc->page(0);
+    auto ops = operatorsOf(*page);
+    EXPECT_EQ(countOp(ops, Op::PaintImageXObject), 1);
+    EXPECT_EQ(countOp(ops, Op::PaintInlineImage), 1);
+    EXPECT_EQ(countOp(ops, Op::PaintImageMask), 1);
+    EXPECT_GE(countOp(ops, Op::MoveTo), 1);
+    EXPECT_GE(countOp(ops, Op::LineTo), 2);
+    EXPECT_EQ(countOp(ops, Op::Rectangle), 1);
+    EXPECT_GE(countOp(ops, Op::Save), 3);
+    EXPECT_EQ(countOp(ops, Op::Save), countOp(ops, Op::Restore));
+
+    auto find = [&](Op op) {
+        for (const auto& o : ops)
+            if (o.op == op) return o.args;
+        return std::vector<double>{};
+    };
+    EXPECT_EQ(find(Op::SetLineWidth), (std::vector<double>{2}));
+    EXPECT_EQ(find(Op::SetDash), (std::vector<double>{1, 6, 3}));
+    EXPECT_EQ(find(Op::SetStrokeRGB), (std::vector<double>{1, 0, 0}));
+}
+
+TEST(PdfDocument, FormContentIsReadInlineWithoutItsMatrix) {
+    planset::PdfBuilder b;
+    auto& p = b.addPage();
+    p.form("0 0 m 5 5 l S\n", {2, 0, 0, 2, 100, 100});
+    auto doc = pdf::Document::open(bytesOf(b));
+    auto page = doc->page(0);
+    auto ops = operatorsOf(*page);
+    ASSERT_EQ(countOp(ops, Op::MoveTo), 1);
+    for (const auto& o : ops) {
+        if (o.op == Op::Transform) {
+            EXPECT_NE(o.args, (std::vector<double>{2, 0, 0, 2, 100, 100}));
+        }
+        if (o.op == Op::LineTo) {
+            EXPECT_EQ(o.args, (std::vector<double>{5, 5}));
+        }
+    }
+}
