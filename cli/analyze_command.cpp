@@ -2,46 +2,47 @@
 
 #include <fmt/format.h>
 
+#include <filesystem>
 #include <iostream>
 
-#include "analysis/read_pages.hpp"
+#include "analysis/analyze_plan_set.hpp"
 #include "file_bytes.hpp"
 #include "page/page_json.hpp"
 #include "progress_line.hpp"
 #include "result/takeoff_json.hpp"
-#include "sheet_table.hpp"
-#include "sheets/sheet_index.hpp"
+#include "summary_text.hpp"
 
 namespace tessary::cli {
 
 void addAnalyzeCommand(CLI::App& app, AnalyzeOptions& options) {
-    CLI::App* cmd = app.add_subcommand("analyze", "Read a plan set and print its sheet index");
+    CLI::App* cmd = app.add_subcommand("analyze", "Read a plan set and print its takeoff");
     cmd->add_option("file", options.file, "The plan set (PDF)")->required();
-    cmd->add_flag("--json", options.json, "Print the Sheet records as JSON");
+    cmd->add_option("--name", options.name, "Name of the plan set (default: from its sheets)");
+    cmd->add_flag("--json", options.json, "Print the complete Takeoff result as JSON");
     cmd->add_flag("--pages", options.pages, "Print the Page models as JSON (for debugging)");
-    cmd->add_option("--threads", options.threads, "Pages read at once (1 or 2)")
-        ->check(CLI::Range(1, 8));
+    cmd->add_option("--threads", options.threads, "Pages read at once")->check(CLI::Range(1, 8));
 }
 
 int runAnalyze(const AnalyzeOptions& options) {
     auto bytes = readFileBytes(options.file);
+    PlanSetInfo info;
+    info.name = options.name;
+    info.fileName = std::filesystem::path(options.file).filename().string();
+    info.bytes = static_cast<std::int64_t>(bytes->size());
+
     ProgressLine progress;
-    std::vector<PageModel> pages =
-        readPages(bytes, options.threads, [&](int page, int count) {
-            progress.show(fmt::format("Reading sheet {} of {}", page, count));
-        });
+    Analysis analysis = analyzePlanSet(
+        bytes, info, [&](const ProgressRecord& r) { progress.show(r.message); }, options.threads);
     progress.finish();
-    std::vector<Sheet> sheets = indexSheets(pages);
+
     if (options.pages) {
         Json out = Json::array();
-        for (const PageModel& p : pages) out.push_back(Json(p));
+        for (const PageModel& p : analysis.pages) out.push_back(Json(p));
         std::cout << out.dump(2) << "\n";
     } else if (options.json) {
-        Json out = Json::array();
-        for (const Sheet& s : sheets) out.push_back(Json(s));
-        std::cout << out.dump(2) << "\n";
+        std::cout << Json(analysis.result).dump(2) << "\n";
     } else {
-        std::cout << sheetTable(sheets);
+        std::cout << summaryText(analysis.result);
     }
     return 0;
 }

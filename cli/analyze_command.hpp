@@ -9,6 +9,8 @@ namespace tessary::cli {
 
 struct AnalyzeOptions {
     std::string file;
+    std::string name;
+    std::string outDir;
     bool json = false;
     bool pages = false;
     int threads = 2;

@@ -34,7 +34,9 @@ ProgressRecord conflictsProgress(int pages) {
     return {"conflicts", pages, "Checking every sheet against every other sheet", std::nullopt};
 }
 
-ProgressRecord doneProgress(int pages) { return {"done", pages, "Done", std::nullopt}; }
+ProgressRecord doneProgress(int pages) {
+    return {"done", pages, "Done", std::nullopt};
+}
 
 ProgressRecord siteProgress() {
     return {"site", std::nullopt, "Building the site from the grading contours", std::nullopt};

@@ -10,10 +10,10 @@
 namespace tessary {
 
 struct ProgressRecord {
-    std::string phase;         // "open", "read", "index", "items", "conflicts", "done", "site", "overlay"
-    std::optional<int> pages;  // the page count, where given
+    std::string phase; // "open", "read", "index", "items", "conflicts", "done", "site", "overlay"
+    std::optional<int> pages; // the page count, where given
     std::string message;
-    std::optional<int> page;   // from 1, while reading or marking up sheets
+    std::optional<int> page; // from 1, while reading or marking up sheets
 };
 
 using ProgressCallback = std::function<void(const ProgressRecord&)>;

@@ -20,8 +20,8 @@ std::vector<CategoryTotal> categoryTotals(const std::vector<Item>& items,
                                           const std::set<std::string>& families);
 
 struct OffSheetCheck {
-    std::vector<Item> items;  // items with a location off its sheet turned to VERIFY
-    int offSheet = 0;         // how many items that was
+    std::vector<Item> items; // items with a location off its sheet turned to VERIFY
+    int offSheet = 0;        // how many items that was
 };
 
 // Items whose locations land more than half an inch off their sheet (or on no sheet at all).

@@ -11,14 +11,14 @@ namespace tessary {
 enum class AttributeKind { Elevation, Distance, Id, Area, Text };
 
 struct AttributeDescriptor {
-    std::string key;    // readings with equal keys are comparable
-    std::string label;  // shown to the user
+    std::string key;   // readings with equal keys are comparable
+    std::string label; // shown to the user
     AttributeKind kind = AttributeKind::Text;
 };
 
 struct ParsedValue {
-    std::string key;      // normalised, for comparison
-    std::string display;  // as written, white space collapsed
+    std::string key;     // normalised, for comparison
+    std::string display; // as written, white space collapsed
 };
 
 // The attribute a label names (after normalising the label), or none.

@@ -7,7 +7,8 @@ namespace tessary {
 namespace {
 
 bool onlyFigures(std::string_view text) {
-    static constexpr std::string_view kFigureBytes = "0123456789.-'," " \t\n\r\f\v";
+    static constexpr std::string_view kFigureBytes = "0123456789.-',"
+                                                     " \t\n\r\f\v";
     static constexpr std::string_view kPlusMinus = "\xC2\xB1";
     for (std::size_t i = 0; i < text.size();) {
         if (text.substr(i, kPlusMinus.size()) == kPlusMinus) {
@@ -29,8 +30,7 @@ bool isFeatureWord(std::string_view label) {
 } // namespace
 
 std::string blockSubject(const PageModel& page, int lineIndex) {
-    if (lineIndex < 0 || static_cast<std::size_t>(lineIndex) >= page.blockOfLine.size())
-        return {};
+    if (lineIndex < 0 || static_cast<std::size_t>(lineIndex) >= page.blockOfLine.size()) return {};
     int blockIndex = page.blockOfLine[static_cast<std::size_t>(lineIndex)];
     if (blockIndex < 0 || static_cast<std::size_t>(blockIndex) >= page.blocks.size()) return {};
     const TextBlock& block = page.blocks[static_cast<std::size_t>(blockIndex)];

@@ -62,8 +62,8 @@ private:
         return locate(page_, sheet_, valueLine, t + " " + valueLine.text);
     }
 
-    void record(const AttributeDescriptor& attribute, std::string subject,
-                const ParsedValue& value, Location loc) {
+    void record(const AttributeDescriptor& attribute, std::string subject, const ParsedValue& value,
+                Location loc) {
         out_.push_back({attribute, std::move(subject), value, std::move(loc)});
     }
 

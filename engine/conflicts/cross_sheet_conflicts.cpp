@@ -87,8 +87,10 @@ public:
         std::size_t index = locs_.size();
         locs_.push_back(loc);
         page.all.push_back(index);
-        if (cell) page.cells[*cell].push_back(index);
-        else page.outside.push_back(index);
+        if (cell)
+            page.cells[*cell].push_back(index);
+        else
+            page.outside.push_back(index);
     }
 
     std::vector<Location> take() { return std::move(locs_); }
@@ -102,7 +104,7 @@ private:
     };
     struct Page {
         std::unordered_map<Cell, std::vector<std::size_t>, CellHash> cells;
-        std::vector<std::size_t> outside;  // centres too far out (or not numbers) for a cell
+        std::vector<std::size_t> outside; // centres too far out (or not numbers) for a cell
         std::vector<std::size_t> all;
     };
 
@@ -185,8 +187,7 @@ void explain(Conflict& conflict, AttributeKind kind, double spread) {
         break;
     case AttributeKind::Distance:
         conflict.delta = toFixed(spread, 0) + " ft spread";
-        conflict.why = "The " + lower +
-                       " decides where grading, silt fence and clearing stop. A " +
+        conflict.why = "The " + lower + " decides where grading, silt fence and clearing stop. A " +
                        toFixed(spread, 0) +
                        " ft difference moves that limit along its whole length \u2014 quantities, "
                        "staking and permit compliance all change with it.";
@@ -221,10 +222,9 @@ Conflict buildConflict(const SubjectReadings& subject, std::vector<ConflictValue
     conflict.kind = "cross-sheet";
     conflict.attribute = attribute.label;
     conflict.subject = subject.name.empty() ? std::string() : titleCase(subject.name);
-    conflict.severity = attribute.kind == AttributeKind::Area ||
-                                attribute.kind == AttributeKind::Text
-                            ? "medium"
-                            : "high";
+    conflict.severity =
+        attribute.kind == AttributeKind::Area || attribute.kind == AttributeKind::Text ? "medium"
+                                                                                       : "high";
     conflict.headline = attribute.label;
     if (!conflict.subject.empty()) conflict.headline += " for " + conflict.subject;
     conflict.headline += " reads ";

@@ -15,14 +15,14 @@ namespace tessary {
 
 struct AttributeFact {
     AttributeDescriptor attribute;
-    std::string subject;  // as read; empty when the reading names no feature
+    std::string subject; // as read; empty when the reading names no feature
     ParsedValue value;
     Location loc;
 };
 
 struct LabelSplit {
-    std::string label;  // before the first colon or equals sign
-    std::string rest;   // after it
+    std::string label; // before the first colon or equals sign
+    std::string rest;  // after it
 };
 
 // The text cut at its first colon or equals sign; none when there is none or it comes first.
@@ -30,7 +30,7 @@ std::optional<LabelSplit> splitLabel(std::string_view text);
 
 struct LabelAttribute {
     AttributeDescriptor attribute;
-    std::string subject;  // the leading words that are not part of the attribute's label
+    std::string subject; // the leading words that are not part of the attribute's label
 };
 
 // The attribute named by the label or by its tail (PND 2 TOP OF BANK: subject PND 2).
@@ -44,14 +44,14 @@ std::string blockSubject(const PageModel& page, int lineIndex);
 YIndex linesByY(const PageModel& page);
 
 struct NearbyValue {
-    int line = 0;  // index of the line the value was read from
+    int line = 0; // index of the line the value was read from
     ParsedValue value;
 };
 
 // The value for a standalone label line: on its baseline to the right, or on the next line
 // down (any value to the right beats any below). Only for horizontal label lines.
-std::optional<NearbyValue> findNearbyValue(const PageModel& page, const YIndex& byY,
-                                           int lineIndex, AttributeKind kind);
+std::optional<NearbyValue> findNearbyValue(const PageModel& page, const YIndex& byY, int lineIndex,
+                                           AttributeKind kind);
 
 // Setback sentences of the page's blocks (25' REAR SETBACK, 20' SETBACK FROM THE ROAD).
 std::vector<AttributeFact> setbackFacts(const PageModel& page, const Sheet* sheet);

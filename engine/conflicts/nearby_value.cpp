@@ -26,8 +26,8 @@ YIndex linesByY(const PageModel& page) {
     return YIndex(ys);
 }
 
-std::optional<NearbyValue> findNearbyValue(const PageModel& page, const YIndex& byY,
-                                           int lineIndex, AttributeKind kind) {
+std::optional<NearbyValue> findNearbyValue(const PageModel& page, const YIndex& byY, int lineIndex,
+                                           AttributeKind kind) {
     if (lineIndex < 0 || static_cast<std::size_t>(lineIndex) >= page.lines.size())
         return std::nullopt;
     const TextLine& label = page.lines[static_cast<std::size_t>(lineIndex)];

@@ -89,7 +89,8 @@ std::optional<AttributeDescriptor> recognizeAttribute(std::string_view label) {
         if (rule.pattern.test(l)) return rule.attribute;
     if (auto m = permit.search(l)) {
         std::string p(m->group(1));
-        if (p.empty()) return AttributeDescriptor{"permit-main", "Permit number", AttributeKind::Id};
+        if (p.empty())
+            return AttributeDescriptor{"permit-main", "Permit number", AttributeKind::Id};
         return AttributeDescriptor{"permit-" + p, p + " Permit number", AttributeKind::Id};
     }
     if (auto m = caseNumber.search(l)) {

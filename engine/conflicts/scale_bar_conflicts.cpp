@@ -15,8 +15,8 @@ namespace {
 
 // Feet per inch of a scale written one inch to F feet; none for any other scale.
 std::optional<double> statedFeetPerInch(const std::string& scale) {
-    static const Regex engineering("(\\d+)\\s*(?:\"|''|IN\\.?)\\s*=\\s*(\\d+(?:\\.\\d+)?)\\s*(?:'|FT)",
-                                   "i");
+    static const Regex engineering(
+        "(\\d+)\\s*(?:\"|''|IN\\.?)\\s*=\\s*(\\d+(?:\\.\\d+)?)\\s*(?:'|FT)", "i");
     auto m = engineering.search(scale);
     if (!m) return std::nullopt;
     if (std::strtod(std::string(m->group(1)).c_str(), nullptr) != 1) return std::nullopt;
@@ -54,8 +54,10 @@ std::vector<BarMark> barMarks(const PageModel& page, const YIndex& byY, const Te
         const double value = std::strtod(text.c_str(), nullptr);
         auto held = std::find_if(marks.begin(), marks.end(),
                                  [&](const BarMark& m) { return m.value == value; });
-        if (held != marks.end()) held->x = centreX;
-        else marks.push_back({value, centreX});
+        if (held != marks.end())
+            held->x = centreX;
+        else
+            marks.push_back({value, centreX});
     }
     return marks;
 }
@@ -101,14 +103,15 @@ Conflict scaleConflict(const PageModel& page, const Sheet& sheet, const TextLine
     conflict.subject = sheet.label;
     conflict.values.push_back(
         {f, "1\" = " + f + "' (title block)", {lineLocation(page, sheet, *scaleLine, scale)}});
-    conflict.values.push_back({m,
-                               "1\" = " + m + "' (graphic scale)",
-                               {lineLocation(page, sheet, caption,
-                                             "graphic scale reads 1\" = " + m + "'")}});
+    conflict.values.push_back(
+        {m,
+         "1\" = " + m + "' (graphic scale)",
+         {lineLocation(page, sheet, caption, "graphic scale reads 1\" = " + m + "'")}});
     conflict.headline = sheet.label + ": the title block says 1\" = " + f +
                         "' but the graphic scale bar measures 1\" = " + m + "'";
-    conflict.why = "Anything scaled off this sheet \u2014 curb, fence, pipe, pavement \u2014 is off by " +
-                   p + "% if the wrong scale is used.";
+    conflict.why =
+        "Anything scaled off this sheet \u2014 curb, fence, pipe, pavement \u2014 is off by " + p +
+        "% if the wrong scale is used.";
     conflict.delta = p + "%";
     conflict.severity = "high";
     return conflict;

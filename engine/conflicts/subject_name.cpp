@@ -12,9 +12,9 @@ namespace tessary {
 namespace {
 
 constexpr std::array<std::string_view, 21> kClassWords = {
-    "POND", "BASIN",     "LAKE",  "BUILDING", "BLDG",  "TANK",   "WALL",
-    "STRUCTURE", "SKIMMER", "WEIR", "BERM", "UNIT",  "LOT",    "TRACT",
-    "PHASE", "SWALE",     "DITCH", "RESIDENCE", "HOUSE", "GARAGE", "POOL"};
+    "POND",      "BASIN",   "LAKE",  "BUILDING",  "BLDG",  "TANK",   "WALL",
+    "STRUCTURE", "SKIMMER", "WEIR",  "BERM",      "UNIT",  "LOT",    "TRACT",
+    "PHASE",     "SWALE",   "DITCH", "RESIDENCE", "HOUSE", "GARAGE", "POOL"};
 
 bool isClassWord(std::string_view word) {
     for (std::string_view c : kClassWords)
@@ -44,8 +44,13 @@ std::string normalizeSubject(std::string_view subject) {
 
 std::string subjectClass(std::string_view name) {
     std::vector<std::string> ws = words(name);
-    for (const std::string& w : ws)
+    for (const std::string& w : ws) {
         if (isClassWord(w)) return w;
+        // POND-3 and POND#3 are the class word with its id attached.
+        std::size_t mark = w.find_first_of("#-");
+        if (mark != std::string::npos && isClassWord(std::string_view(w).substr(0, mark)))
+            return w.substr(0, mark);
+    }
     return ws.empty() ? std::string() : ws.back();
 }
 

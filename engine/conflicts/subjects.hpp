@@ -10,8 +10,8 @@ namespace tessary {
 // trimmed: POND 1 DATA: and Pond 1 are one subject.
 std::string normalizeSubject(std::string_view subject);
 
-// The first word of a normalised name that is a class word (POND, BLDG, LOT …), else its last
-// word; empty for an empty name.
+// The first word of a normalised name that is a class word (POND, BLDG, LOT …, also with its id
+// attached as in POND-3), else its last word; empty for an empty name.
 std::string subjectClass(std::string_view name);
 
 // True when a normalised name names one feature: its class word followed by a short id

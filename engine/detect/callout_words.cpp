@@ -42,13 +42,6 @@ const std::vector<CategoryRule>& categoryRules() {
     return rules;
 }
 
-// Length of the UTF-8 character that starts at s[i].
-std::size_t charLength(std::string_view s, std::size_t i) {
-    std::size_t n = 1;
-    while (i + n < s.size() && (static_cast<unsigned char>(s[i + n]) & 0xC0) == 0x80) ++n;
-    return n;
-}
-
 } // namespace
 
 std::string classifyCallout(std::string_view text) {
@@ -62,21 +55,6 @@ std::string workOf(std::string_view text) {
     static const Regex removal(
         R"(\b(REMOVE|REMOVED|REMOVAL|DEMOLISH|DEMOLITION|SAWCUT|MILL(?:ING)?|ABANDON)\b)");
     return removal.test(toUpper(text)) ? "removal" : "new";
-}
-
-std::string titleCase(std::string_view text) {
-    std::string lower = toLower(text);
-    std::string out;
-    out.reserve(lower.size());
-    bool startOfWord = true;
-    for (std::size_t i = 0; i < lower.size();) {
-        std::size_t n = charLength(lower, i);
-        std::string_view ch(lower.data() + i, n);
-        out += startOfWord ? toUpper(ch) : std::string(ch);
-        startOfWord = isSpace(lower[i]);
-        i += n;
-    }
-    return out;
 }
 
 } // namespace tessary

@@ -1,8 +1,11 @@
-// Reading the words of a call-out: its category, its kind of work, and a title-case form.
+// Reading the words of a call-out: its category and its kind of work (titleCase lives with
+// the shared text helpers).
 #pragma once
 
 #include <string>
 #include <string_view>
+
+#include "common/text.hpp"
 
 namespace tessary {
 
@@ -11,7 +14,5 @@ std::string classifyCallout(std::string_view text);
 // "removal" when the words call for removing, demolishing, sawcutting, milling or abandoning;
 // else "new".
 std::string workOf(std::string_view text);
-// Lower case with the first letter and every letter after white space in upper case.
-std::string titleCase(std::string_view text);
 
 } // namespace tessary

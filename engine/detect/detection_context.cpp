@@ -22,7 +22,8 @@ DetectionContext::DetectionContext(const std::vector<PageModel>& pages,
                                    const std::vector<Sheet>& sheets)
     : pages_(pages), sheets_(sheets), filters_(pages), families_(sheetFamilies(sheets)) {
     std::unordered_map<int, const Sheet*> byPage;
-    for (const Sheet& sheet : sheets) byPage.try_emplace(sheet.page, &sheet);
+    for (const Sheet& sheet : sheets)
+        byPage.try_emplace(sheet.page, &sheet);
     sheetOfPage_.reserve(pages.size());
     linesByOriginY_.reserve(pages.size());
     for (const PageModel& page : pages) {
@@ -31,7 +32,8 @@ DetectionContext::DetectionContext(const std::vector<PageModel>& pages,
         sheetOfPage_.push_back(it != byPage.end() ? *it->second : standInSheet(page.page));
         std::vector<double> ys;
         ys.reserve(page.lines.size());
-        for (const TextLine& line : page.lines) ys.push_back(line.y);
+        for (const TextLine& line : page.lines)
+            ys.push_back(line.y);
         linesByOriginY_.emplace_back(ys);
     }
 }

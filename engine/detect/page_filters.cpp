@@ -80,6 +80,8 @@ bool PageFilters::inTitleBand(const PageModel& page, const TextLine& line) const
     return c.vx > kTitleBandShare * c.vw;
 }
 
-PageFilters pageFilters(const std::vector<PageModel>& pages) { return PageFilters(pages); }
+PageFilters pageFilters(const std::vector<PageModel>& pages) {
+    return PageFilters(pages);
+}
 
 } // namespace tessary

@@ -10,7 +10,8 @@ bool isExistingWork(std::string_view upperText) {
 }
 
 bool isReferenceText(std::string_view upperText) {
-    static const Regex reference(R"(\b(ASTM|AASHTO|ANSI|INDEX|FDOT|SECTION|SPEC|DETAIL|SHEET|SEE)\b)");
+    static const Regex reference(
+        R"(\b(ASTM|AASHTO|ANSI|INDEX|FDOT|SECTION|SPEC|DETAIL|SHEET|SEE)\b)");
     return reference.test(upperText);
 }
 

@@ -21,9 +21,13 @@ constexpr int kSkippedRowsEndTable = 3;
 
 using Row = std::vector<const TextLine*>;
 
-bool isHorizontal(const TextLine& line) { return roundHalfUp(line.angle) == 0; }
+bool isHorizontal(const TextLine& line) {
+    return roundHalfUp(line.angle) == 0;
+}
 
-double centreX(const TextLine& line) { return (line.x0 + line.x1) / 2; }
+double centreX(const TextLine& line) {
+    return (line.x0 + line.x1) / 2;
+}
 
 // The horizontal lines under a title, in page line order.
 std::vector<const TextLine*> regionUnder(const DetectionContext& context, std::size_t p,
@@ -45,7 +49,8 @@ std::vector<Row> groupRows(std::vector<const TextLine*> region) {
                      [](const TextLine* a, const TextLine* b) { return a->y > b->y; });
     std::vector<Row> rows;
     for (const TextLine* line : region) {
-        if (!rows.empty() && std::fabs(line->y - rows.back().front()->y) < kRowTolerance * line->size)
+        if (!rows.empty() &&
+            std::fabs(line->y - rows.back().front()->y) < kRowTolerance * line->size)
             rows.back().push_back(line);
         else
             rows.push_back({line});

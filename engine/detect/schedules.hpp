@@ -13,11 +13,11 @@
 namespace tessary {
 
 struct ScheduleRow {
-    std::string mark;                          // normalised
-    std::map<std::string, std::string> cells;  // column name -> cell text
-    std::string schedule;                      // the title line's text
-    std::string sheet;                         // sheet label
-    Location loc;                              // the whole row
+    std::string mark;                         // normalised
+    std::map<std::string, std::string> cells; // column name -> cell text
+    std::string schedule;                     // the title line's text
+    std::string sheet;                        // sheet label
+    Location loc;                             // the whole row
 };
 
 // Every schedule row of the set, page by page, table by table, top to bottom.

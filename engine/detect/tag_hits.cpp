@@ -36,12 +36,16 @@ std::vector<std::string> splitWords(const std::string& text) {
 // Trailing ( ) , . ; : and leading opening parentheses removed.
 std::string stripPunctuation(const std::string& word) {
     std::size_t b = 0, e = word.size();
-    while (e > 0 && std::string_view("(),.;:").find(word[e - 1]) != std::string_view::npos) --e;
-    while (b < e && word[b] == '(') ++b;
+    while (e > 0 && std::string_view("(),.;:").find(word[e - 1]) != std::string_view::npos)
+        --e;
+    while (b < e && word[b] == '(')
+        ++b;
     return word.substr(b, e - b);
 }
 
-double centreY(double y0, double y1) { return (y0 + y1) / 2; }
+double centreY(double y0, double y1) {
+    return (y0 + y1) / 2;
+}
 
 // The schedule rows of one page, to tell whether a line sits inside a schedule.
 class ScheduleRowsOnPage {
@@ -110,8 +114,10 @@ std::vector<TagHit> findTagHits(const DetectionContext& context,
     for (const Sheet& sheet : context.sheets())
         if (!sheet.number.empty()) sheetNumbers.insert(sheet.number);
     std::unordered_map<int, ScheduleRowsOnPage> rowsByPage;
-    for (const ScheduleRow& row : scheduleRows) rowsByPage[row.loc.page].add(&row.loc);
-    for (auto& [page, rows] : rowsByPage) rows.index();
+    for (const ScheduleRow& row : scheduleRows)
+        rowsByPage[row.loc.page].add(&row.loc);
+    for (auto& [page, rows] : rowsByPage)
+        rows.index();
 
     std::vector<TagHit> hits;
     for (std::size_t p = 0; p < context.pages().size(); ++p) {
@@ -164,7 +170,8 @@ std::map<std::string, PlanNote> findPlanNotes(const DetectionContext& context) {
             if (!m || !matchTagRule(m->group(1))) continue;
             std::string pair = findDimensionPair(m->group(2));
             if (pair.empty()) continue;
-            notes[normalizeMark(m->group(1))] = {pair, lineLocation(page, context.sheetAt(p), line)};
+            notes[normalizeMark(m->group(1))] = {pair,
+                                                 lineLocation(page, context.sheetAt(p), line)};
         }
     }
     return notes;

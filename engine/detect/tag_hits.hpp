@@ -13,11 +13,11 @@
 namespace tessary {
 
 struct TagHit {
-    std::string mark;  // normalised
+    std::string mark; // normalised
     const TagRule* rule = nullptr;
-    Location loc;      // the whole line the tag stands on
+    Location loc; // the whole line the tag stands on
     bool existing = false;
-    std::string dimensions;  // a size pair written beside the tag, or empty
+    std::string dimensions; // a size pair written beside the tag, or empty
     int page = 0;
 };
 

@@ -16,10 +16,6 @@ namespace tessary {
 
 namespace {
 
-bool isBuildingCategory(const std::string& category) {
-    return category == "window" || category == "door" || category == "opening";
-}
-
 // Upper case without white space or hyphens, every X written x: "3'-0\" X 6'-8\"" and
 // "3'0\"x6'8\"" read the same.
 std::string normalizedSize(const std::string& size) {
@@ -39,7 +35,7 @@ struct MarkCount {
 
 MarkCount countMark(const DetectionContext& context, const TagRule& rule,
                     const std::vector<const TagHit*>& hits, bool scheduleGivesQuantity) {
-    std::vector<std::pair<int, int>> perPage;  // page index, hits, in order of first hit
+    std::vector<std::pair<int, int>> perPage; // page index, hits, in order of first hit
     std::unordered_map<int, std::size_t> entryOfPage;
     for (const TagHit* hit : hits) {
         auto [it, fresh] = entryOfPage.try_emplace(hit->page, perPage.size());
@@ -47,14 +43,16 @@ MarkCount countMark(const DetectionContext& context, const TagRule& rule,
         ++perPage[it->second].second;
     }
     int most = 0;
-    for (const auto& entry : perPage) most = std::max(most, entry.second);
+    for (const auto& entry : perPage)
+        most = std::max(most, entry.second);
     std::size_t pages = perPage.size();
 
     MarkCount count;
     bool byPlacements =
         !rule.onePerMark && (scheduleGivesQuantity || most >= 2 || rule.category == "signs");
     if (!byPlacements) {
-        if (pages >= 2) count.note = fmt::format("same mark shown on {} sheets — counted once", pages);
+        if (pages >= 2)
+            count.note = fmt::format("same mark shown on {} sheets — counted once", pages);
         return count;
     }
     int onFloorSheets = 0;
@@ -72,14 +70,15 @@ MarkCount countMark(const DetectionContext& context, const TagRule& rule,
     }
     count.quantity = most;
     if (pages >= 2)
-        count.reason = fmt::format(
-            "shown on {} sheets; counted on the sheet with the most placements", pages);
+        count.reason =
+            fmt::format("shown on {} sheets; counted on the sheet with the most placements", pages);
     return count;
 }
 
 std::vector<Location> locationsOf(const std::vector<const TagHit*>& hits) {
     std::vector<Location> locs;
-    for (const TagHit* hit : hits) locs.push_back(hit->loc);
+    for (const TagHit* hit : hits)
+        locs.push_back(hit->loc);
     return locs;
 }
 
@@ -125,7 +124,8 @@ Conflict sizeAgainstPlanNote(const std::string& mark, const std::string& schedul
     c.subject = mark;
     c.values = {{normalizedSize(scheduled), scheduled + " (schedule)", {row.loc}},
                 {normalizedSize(planned), planned + " (plan note)", plannedLocs}};
-    c.headline = fmt::format("{} is {} in the schedule but {} on the plan", mark, scheduled, planned);
+    c.headline =
+        fmt::format("{} is {} in the schedule but {} on the plan", mark, scheduled, planned);
     c.why = "Glass and frames are ordered to size. The wrong size is a remake, not an adjustment.";
     c.delta = "sizes differ";
     c.severity = "high";
@@ -142,7 +142,8 @@ void appendTagItems(const DetectionContext& context, const std::vector<TagHit>& 
     std::set<std::string> scheduledCategories;
     for (const ScheduleRow& row : scheduleRows) {
         rowOfMark.try_emplace(row.mark, &row);
-        if (const TagRule* rule = matchTagRule(row.mark)) scheduledCategories.insert(rule->category);
+        if (const TagRule* rule = matchTagRule(row.mark))
+            scheduledCategories.insert(rule->category);
     }
     std::vector<std::string> marks;
     std::unordered_map<std::string, std::vector<const TagHit*>> hitsOfMark;
@@ -180,8 +181,10 @@ void appendTagItems(const DetectionContext& context, const std::vector<TagHit>& 
         std::string dimensions = scheduledDimensions.empty() ? planDimensions : scheduledDimensions;
 
         std::string category = rule.category;
-        if (existing) category = "reference";
-        else if (isBuildingCategory(rule.category) && !setHasBuildingSheets) category = "other";
+        if (existing)
+            category = "reference";
+        else if (isBuildingCategory(rule.category) && !setHasBuildingSheets)
+            category = "other";
 
         std::vector<std::string> reasons;
         if (count.reason) reasons.push_back(*count.reason);
@@ -212,7 +215,8 @@ void appendTagItems(const DetectionContext& context, const std::vector<TagHit>& 
         item.quantityKnown = true;
         item.work = "new";
         item.unit = "EA";
-        for (const TagHit* hit : markHits) addUnique(item.sheets, hit->loc.sheet);
+        for (const TagHit* hit : markHits)
+            addUnique(item.sheets, hit->loc.sheet);
         item.locs = hitLocs;
         item.status = reasons.empty() ? "OK" : "VERIFY";
         item.reason = joinTexts(reasons, "; ");
@@ -222,7 +226,8 @@ void appendTagItems(const DetectionContext& context, const std::vector<TagHit>& 
         items.push_back(std::move(item));
 
         if (row && scheduled && *scheduled != count.quantity)
-            conflicts.push_back(scheduleAgainstPlans(mark, *scheduled, count.quantity, *row, hitLocs));
+            conflicts.push_back(
+                scheduleAgainstPlans(mark, *scheduled, count.quantity, *row, hitLocs));
         if (!row && scheduledCategories.count(rule.category) && !existing)
             conflicts.push_back(missingFromSchedule(mark, count.quantity, hitLocs));
         if (row && !scheduledDimensions.empty() && !planDimensions.empty()) {

@@ -24,8 +24,8 @@ const std::vector<TagRule>& tagRules() {
         add(R"(^CW-?\d{1,3}[A-Z]?$)", "opening", "Curtain wall", false);
         add(R"(^(?:SK|SKY)-?\d{1,3}[A-Z]?$)", "opening", "Skylight", false);
         add(R"(^(?:LV|LVR)-?\d{1,3}[A-Z]?$)", "opening", "Louver", false);
-        add(R"(^(?:CB|CI|CBI|INL|YD|DI|GI|TI)-?\d{1,3}[A-Z]?$)", "drainage",
-            "Inlet / catch basin", true);
+        add(R"(^(?:CB|CI|CBI|INL|YD|DI|GI|TI)-?\d{1,3}[A-Z]?$)", "drainage", "Inlet / catch basin",
+            true);
         add(R"(^(?:MH|SMH|SSMH|DMH|STMH)-?\d{1,3}[A-Z]?$)", "drainage", "Manhole", true);
         add(R"(^(?:CS|OCS)-?\d{1,3}[A-Z]?$)", "drainage", "Control structure", true);
         add(R"(^(?:HW|EW)-?\d{1,3}[A-Z]?$)", "drainage", "Headwall / endwall", true);
@@ -48,6 +48,12 @@ const TagRule* matchTagRule(std::string_view word) {
     return nullptr;
 }
 
-std::string normalizeMark(std::string_view mark) { return removeWhitespace(toUpper(mark)); }
+bool isBuildingCategory(std::string_view category) {
+    return category == "window" || category == "door" || category == "opening";
+}
+
+std::string normalizeMark(std::string_view mark) {
+    return removeWhitespace(toUpper(mark));
+}
 
 } // namespace tessary

@@ -12,11 +12,14 @@ struct TagRule {
     Regex pattern;
     std::string category;
     std::string description;
-    bool onePerMark = false;  // a mark under this rule is one object however often it is shown
+    bool onePerMark = false; // a mark under this rule is one object however often it is shown
 };
 
 // The first rule whose pattern matches the whole word (upper-cased), or nullptr.
 const TagRule* matchTagRule(std::string_view word);
+
+// Windows, doors and openings: the categories a building schedule sizes.
+bool isBuildingCategory(std::string_view category);
 
 // A mark as it identifies an item: upper case, white space removed.
 std::string normalizeMark(std::string_view mark);

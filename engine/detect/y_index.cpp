@@ -25,7 +25,8 @@ std::vector<int> YIndex::between(double lo, double hi) const {
                                   [](const Entry& e, double v) { return e.y < v; });
     auto last = std::upper_bound(entries_.begin(), entries_.end(), hi,
                                  [](double v, const Entry& e) { return v < e.y; });
-    for (auto it = first; it < last; ++it) out.push_back(it->index);
+    for (auto it = first; it < last; ++it)
+        out.push_back(it->index);
     std::sort(out.begin(), out.end());
     return out;
 }

@@ -22,7 +22,7 @@ private:
         double y;
         int index;
     };
-    std::vector<Entry> entries_;  // by ascending y
+    std::vector<Entry> entries_; // by ascending y
 };
 
 } // namespace tessary

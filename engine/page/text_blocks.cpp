@@ -48,8 +48,10 @@ bool closedFor(const PlacedLine& last, const PlacedLine& next) {
 std::vector<TextBlock> buildBlocks(const std::vector<TextLine>& lines, int page,
                                    std::vector<int>& blockOfLine) {
     std::vector<TextBlock> blocks;
+    blocks.reserve(lines.size());
     blockOfLine.assign(lines.size(), -1);
     std::vector<PlacedLine> placed;
+    placed.reserve(lines.size());
     std::vector<OpenBlock> open;
     for (const AngleGroup& group :
          groupByWholeDegree(lines, [](const TextLine& l) { return l.angle; })) {

@@ -80,7 +80,9 @@ void finish(OpenLine& open, std::vector<TextLine>& lines) {
 
 std::vector<TextLine> buildLines(const std::vector<TextRun>& runs, int page) {
     std::vector<TextLine> lines;
+    lines.reserve(runs.size());
     std::vector<PlacedRun> placed;
+    placed.reserve(runs.size());
     for (const AngleGroup& group :
          groupByWholeDegree(runs, [](const TextRun& r) { return r.angle; })) {
         TextAxes axes(group.angle);

@@ -12,7 +12,7 @@ using pdf::Op;
 using pdf::Operation;
 using testing::textItem;
 
-constexpr double kWidth = 2592, kHeight = 1728;  // a 36 x 24 in sheet
+constexpr double kWidth = 2592, kHeight = 1728; // a 36 x 24 in sheet
 
 // A page as a reader reports it; the operator walk can be made to fail part-way.
 class FakePage : public pdf::PageReader {
@@ -76,9 +76,7 @@ TEST(ImageCoverage, FollowsTheMatrixStack) {
           {Op::PaintImageXObject, {}}},
          0.5},
         {"RestoreWithNothingSavedIsIdentity",
-         {{Op::Transform, {w, 0, 0, h, 0, 0}},
-          {Op::Restore, {}},
-          {Op::PaintImageXObject, {}}},
+         {{Op::Transform, {w, 0, 0, h, 0, 0}}, {Op::Restore, {}}, {Op::PaintImageXObject, {}}},
          1 / (w * h)},
         {"ImagesAddUpToAtMostTheWholePage",
          {{Op::Transform, {w, 0, 0, h, 0, 0}},
@@ -86,9 +84,7 @@ TEST(ImageCoverage, FollowsTheMatrixStack) {
           {Op::PaintImageXObject, {}}},
          1},
         {"PathsAreNotImages",
-         {{Op::Transform, {w, 0, 0, h, 0, 0}},
-          {Op::Rectangle, {0, 0, 1, 1}},
-          {Op::Fill, {}}},
+         {{Op::Transform, {w, 0, 0, h, 0, 0}}, {Op::Rectangle, {0, 0, 1, 1}}, {Op::Fill, {}}},
          0},
         {"ShortMatrixIsIgnored",
          {{Op::Transform, {w, 0, 0, h, 0, 0}},
@@ -176,8 +172,10 @@ TEST(ReadPage, TakesGeometryAndNumbersEverythingByPage) {
     ASSERT_EQ(model.blocks.size(), 2u);
     EXPECT_EQ(model.blocks[0].text, "GENERAL NOTES SEE SHEET C-3");
     EXPECT_EQ(model.blockOfLine, (std::vector<int>{0, 0, 1}));
-    for (const TextLine& line : model.lines) EXPECT_EQ(line.page, 7);
-    for (const TextBlock& block : model.blocks) EXPECT_EQ(block.page, 7);
+    for (const TextLine& line : model.lines)
+        EXPECT_EQ(line.page, 7);
+    for (const TextBlock& block : model.blocks)
+        EXPECT_EQ(block.page, 7);
 }
 
 } // namespace

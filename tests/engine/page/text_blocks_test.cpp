@@ -25,13 +25,14 @@ TextLine line(std::string text, double x, double y, double size, double w, doubl
 
 std::vector<std::vector<int>> blockLines(const std::vector<TextBlock>& blocks) {
     std::vector<std::vector<int>> out;
-    for (const TextBlock& b : blocks) out.push_back(b.lines);
+    for (const TextBlock& b : blocks)
+        out.push_back(b.lines);
     return out;
 }
 
 struct StackCase {
     const char* name;
-    double dx, drop, size, w;  // the second line relative to a 10-unit line at (100, 500), 100 long
+    double dx, drop, size, w; // the second line relative to a 10-unit line at (100, 500), 100 long
     bool sameBlock;
 };
 
@@ -88,7 +89,8 @@ TEST(BuildBlocks, EqualDropsGoToTheEarlierBlock) {
 
 TEST(BuildBlocks, BlockReadsTopToBottomWithUnionBox) {
     std::vector<TextLine> lines = {line("AND THIRD", 100, 476, 10, 80),
-                                   line("FIRST LINE", 100, 500, 10, 100), line("  THEN", 100, 488, 10, 60)};
+                                   line("FIRST LINE", 100, 500, 10, 100),
+                                   line("  THEN", 100, 488, 10, 60)};
     std::vector<int> blockOfLine;
     std::vector<TextBlock> blocks = buildBlocks(lines, 3, blockOfLine);
     ASSERT_EQ(blocks.size(), 1u);
@@ -134,8 +136,8 @@ std::vector<std::vector<int>> referenceBlocks(const std::vector<TextLine>& lines
             const TextLine& l = lines[i];
             if (std::floor(l.angle + 0.5) != a) continue;
             double u = l.x * std::cos(r) + l.y * std::sin(r);
-            placed.push_back({u, u + l.w, -l.x * std::sin(r) + l.y * std::cos(r), l.size,
-                              static_cast<int>(i)});
+            placed.push_back(
+                {u, u + l.w, -l.x * std::sin(r) + l.y * std::cos(r), l.size, static_cast<int>(i)});
         }
         std::stable_sort(placed.begin(), placed.end(), [](const Placed& p, const Placed& q) {
             return p.v > q.v || (p.v == q.v && p.u0 < q.u0);
@@ -183,8 +185,10 @@ TEST(BuildBlocks, ClosingBlocksEarlyChangesNothing) {
         for (int i = 0; i < 400; ++i) {
             y -= step(random) / 4;
             int a = angle(random);
-            lines.push_back(line("L" + std::to_string(i), x(random), y, size(random),
-                                 width(random), a == 0 ? 90 : a == 1 ? -0.3 : 0.2));
+            lines.push_back(line("L" + std::to_string(i), x(random), y, size(random), width(random),
+                                 a == 0   ? 90
+                                 : a == 1 ? -0.3
+                                          : 0.2));
         }
         std::vector<int> blockOfLine;
         EXPECT_EQ(blockLines(buildBlocks(lines, 0, blockOfLine)), referenceBlocks(lines))

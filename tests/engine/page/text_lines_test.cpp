@@ -10,7 +10,8 @@ using testing::textItem;
 
 std::vector<std::string> textsOf(const std::vector<TextLine>& lines) {
     std::vector<std::string> texts;
-    for (const TextLine& line : lines) texts.push_back(line.text);
+    for (const TextLine& line : lines)
+        texts.push_back(line.text);
     return texts;
 }
 
@@ -20,9 +21,9 @@ std::vector<TextLine> linesOf(const std::vector<pdf::TextItem>& items) {
 
 struct JoinCase {
     const char* name;
-    double gap;    // from the end of "AB" to the start of "CD", in sizes
-    double rise;   // baseline of "CD" relative to "AB", in sizes
-    double size2;  // size of "CD"
+    double gap;   // from the end of "AB" to the start of "CD", in sizes
+    double rise;  // baseline of "CD" relative to "AB", in sizes
+    double size2; // size of "CD"
     std::vector<std::string> expected;
 };
 
@@ -71,7 +72,7 @@ TEST(RunJoining, SpacesAtTheSeamNeverDouble) {
 TEST(MakeRuns, NormalisesWhiteSpaceAndDropsBlankItems) {
     std::vector<TextRun> runs = makeRuns({
         textItem("   ", 0, 0, 10, 5),
-        textItem("\xC2\xA0\xE2\x80\x83", 0, 0, 10, 5),  // no-break space, em space
+        textItem("\xC2\xA0\xE2\x80\x83", 0, 0, 10, 5), // no-break space, em space
         textItem("A\xC2\xA0\t B ", 0, 0, 10, 5),
         textItem("", 0, 0, 10, 5),
     });
@@ -135,8 +136,8 @@ TEST(RunBox, CoversDescentToAscentAlongTheDirection) {
 
 TEST(BuildLines, JoinedLineKeepsFirstRunAndSpansToLastRun) {
     // Listed right to left; the line still reads left to right.
-    std::vector<TextLine> lines = linesOf({textItem("CD", 123, 500.5, 10, 20, 0.3),
-                                           textItem("AB", 100, 500, 10, 20, 0.44)});
+    std::vector<TextLine> lines =
+        linesOf({textItem("CD", 123, 500.5, 10, 20, 0.3), textItem("AB", 100, 500, 10, 20, 0.44)});
     ASSERT_EQ(lines.size(), 1u);
     const TextLine& line = lines[0];
     EXPECT_EQ(line.text, "AB CD");
@@ -153,10 +154,9 @@ TEST(BuildLines, JoinedLineKeepsFirstRunAndSpansToLastRun) {
 
 TEST(BuildLines, LinesReadTopToBottomWithinEachAngleGroup) {
     std::vector<TextLine> lines = linesOf({
-        textItem("LOWER", 100, 400, 10, 30),
-        textItem("UP", 300, 100, 10, 12, 90),
+        textItem("LOWER", 100, 400, 10, 30), textItem("UP", 300, 100, 10, 12, 90),
         textItem("UPPER", 100, 500, 10, 30),
-        textItem("NEAR", 102, 401, 10, 30, 0.4),  // same whole degree as horizontal text
+        textItem("NEAR", 102, 401, 10, 30, 0.4), // same whole degree as horizontal text
     });
     EXPECT_EQ(textsOf(lines), (std::vector<std::string>{"UPPER", "LOWER", "NEAR", "UP"}));
 }

@@ -1,0 +1,26 @@
+// The engine's one entry point: a plan set's bytes in, Page models and the Takeoff result out.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "analysis/assemble_result.hpp"
+#include "analysis/progress.hpp"
+#include "page/page_model.hpp"
+#include "result/takeoff.hpp"
+
+namespace tessary {
+
+struct Analysis {
+    std::vector<PageModel> pages;
+    TakeoffResult result;
+};
+
+// Runs every stage in order, reporting progress. Pages are read on `threads` threads with
+// results and progress in page order. Throws pdf::PdfError (one plain sentence) when the
+// document or a page cannot be read.
+Analysis analyzePlanSet(const std::shared_ptr<const std::vector<unsigned char>>& bytes,
+                        const PlanSetInfo& info, const ProgressCallback& progress = {},
+                        int threads = 2);
+
+} // namespace tessary

@@ -1,0 +1,39 @@
+// The finished Takeoff result from the stages' records.
+#include "analysis/assemble_result.hpp"
+
+#include <algorithm>
+
+#include "analysis/result_steps.hpp"
+#include "common/numbers.hpp"
+#include "sheets/sheet_index.hpp"
+
+namespace tessary {
+
+TakeoffResult assembleResult(const std::vector<PageModel>& pages, std::vector<Sheet> sheets,
+                             DetectedItems detected, std::vector<Conflict> conflicts,
+                             const PlanSetInfo& info, std::int64_t startedMs,
+                             std::int64_t finishedMs) {
+    TakeoffResult result;
+    std::vector<Item> numbered = numberItems(std::move(detected.items));
+    result.totals = categoryTotals(numbered, sheetFamilies(sheets));
+    OffSheetCheck checked = checkOffSheet(std::move(numbered), sheets);
+    result.truth = buildTruth(checked.items, sheets, checked.offSheet);
+    result.notes = runNotes(std::move(detected.notes), sheets);
+
+    result.engineVersion = kEngineVersion;
+    result.planSet.name = info.name.empty() ? namePlanSet(sheets, info.fileName) : info.name;
+    result.planSet.fileName = info.fileName;
+    result.planSet.bytes = info.bytes;
+    result.planSet.pages = static_cast<int>(pages.size());
+    result.sheets = std::move(sheets);
+    result.items = std::move(checked.items);
+    result.conflicts = std::move(conflicts);
+    result.areas = std::move(detected.areas);
+    result.startedAt = isoFromMs(startedMs);
+    result.finishedAt = isoFromMs(finishedMs);
+    // A clock set back during the run must not give a negative duration.
+    result.elapsedMs = std::max<std::int64_t>(0, finishedMs - startedMs);
+    return result;
+}
+
+} // namespace tessary

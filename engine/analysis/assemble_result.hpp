@@ -1,0 +1,37 @@
+// The Takeoff result put together once pages are read, sheets indexed, items detected and
+// conflicts ordered.
+//
+// An analysis run goes: open; read every page; index the sheets; detect the items; check and
+// order the conflicts; number the items; total them by category; check that every location
+// lands on its sheet; fill the truth panel; write the notes; name the set and stamp the times.
+// The driver does the first five (with their progress reports) and reads the clock; this
+// assembler does the rest — numbering, totals (before the off-sheet check, so a total's
+// `verify` leaves out items that check turns to VERIFY), the off-sheet check, the truth record
+// (after it), the notes, the plan set's name when the user gave none, and the times.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "detect/detect_items.hpp"
+#include "page/page_model.hpp"
+#include "result/takeoff.hpp"
+
+namespace tessary {
+
+// What the caller knows about the dropped file.
+struct PlanSetInfo {
+    std::string name; // as the user set it; empty when the set is still named after its file
+    std::string fileName;
+    std::int64_t bytes = 0;
+};
+
+// `conflicts` are already ordered and carry their ids; `startedMs` and `finishedMs` are
+// milliseconds since the epoch.
+TakeoffResult assembleResult(const std::vector<PageModel>& pages, std::vector<Sheet> sheets,
+                             DetectedItems detected, std::vector<Conflict> conflicts,
+                             const PlanSetInfo& info, std::int64_t startedMs,
+                             std::int64_t finishedMs);
+
+} // namespace tessary

@@ -1,0 +1,170 @@
+#include <cmath>
+#include <cstdlib>
+#include <set>
+
+#include "common/numbers.hpp"
+#include "common/regex.hpp"
+#include "common/text.hpp"
+#include "detect/callout_words.hpp"
+#include "detect/detect_steps.hpp"
+
+namespace tessary {
+
+namespace {
+
+constexpr double kCaptionRowTolerance = 0.45;
+constexpr double kCaptionEdgeSlack = 2;
+constexpr double kCaptionReach = 30;
+
+// "1,200" -> 1200; a number written with grouping commas.
+double readNumber(std::string_view written) {
+    std::string digits;
+    for (char c : written)
+        if (c != ',') digits += c;
+    return std::strtod(digits.c_str(), nullptr);
+}
+
+const TextLine* blockLine(const PageModel& page, const TextBlock& block, std::size_t k) {
+    int i = block.lines[k];
+    if (i < 0 || static_cast<std::size_t>(i) >= page.lines.size()) return nullptr;
+    return &page.lines[static_cast<std::size_t>(i)];
+}
+
+// Where a call-out is shown: the block's first line that holds its number, else its first line.
+Location calloutLocation(const PageModel& page, const Sheet& sheet, const TextBlock& block,
+                         std::string_view number, const std::string& text) {
+    const TextLine* first = nullptr;
+    for (std::size_t k = 0; k < block.lines.size(); ++k) {
+        const TextLine* line = blockLine(page, block, k);
+        if (!line) continue;
+        if (!first) first = line;
+        if (toUpper(line->text).find(number) != std::string::npos)
+            return lineLocation(page, sheet, *line, text);
+    }
+    if (first) return lineLocation(page, sheet, *first, text);
+    return makeLocation(page, &sheet, block.x0, block.y0, block.x1, block.y1, text);
+}
+
+class QuantityCallouts {
+public:
+    QuantityCallouts(const DetectionContext& context, std::vector<Item>& items)
+        : context_(context), items_(items) {}
+
+    void readBlock(std::size_t p, const TextBlock& block) {
+        static const Regex quantity(
+            R"re((\d[\d,]*(?:\.\d+)?)\s*(±|\+\/-)?\s*(SF|LF|SY|CY|TONS?)\b\s*(?:OF\s+)?([A-Z0-9"'\-\/ ]{3,48}?)(?=\s+(?:AROUND|AT|ON|IN|PER|FROM|TO|OVER|UNDER|ALONG|WITH)\b|\s*[(,.;]|$))re");
+        static const Regex instruction(
+            R"(\b(INSTALL|PROVIDE|CONTRACTOR|PLACE|CONSTRUCT|REMOVE)\b)");
+        static const Regex removeWord(R"(\bREMOVE)");
+        static const Regex threeLetters(R"([A-Z]{3})");
+        std::string upper = toUpper(block.text);
+        // A colon makes the block a caption and its value, which the site data rows read.
+        if (upper.find(':') != std::string::npos) return;
+        bool isInstruction = instruction.test(upper);
+        bool saysRemove = removeWord.test(upper);
+        for (const Match& m : quantity.searchAll(upper)) {
+            double amount = readNumber(m.group(1));
+            std::string description = squish(m.group(4));
+            if (description.empty() || description == "OF" || description == "AND" ||
+                description == "THE" || !threeLetters.test(description) || !std::isfinite(amount) ||
+                amount == 0)
+                continue;
+            if (saysRemove && description.rfind("REMOVE", 0) != 0)
+                description = "REMOVE " + description;
+            std::string unit(m.group(3));
+            if (unit == "TONS") unit = "TON";
+            std::string identity = shortest(amount) + "|" + unit + "|" + description;
+            if (!seen_.insert(identity).second) continue;
+            bool approximate = m.has(2) && !m.group(2).empty();
+
+            const PageModel& page = context_.pages()[p];
+            const Sheet& sheet = context_.sheetAt(p);
+            Item item;
+            item.key = "Q:" + identity;
+            item.category = classifyCallout(description);
+            item.description = titleCase(description);
+            item.quantity = amount;
+            item.quantityKnown = true;
+            item.work = workOf(description);
+            item.unit = unit;
+            item.sheets = {sheet.label};
+            item.locs = {calloutLocation(page, sheet, block, m.group(1), trim(m.group(0)))};
+            if (isInstruction && approximate) {
+                item.status = "VERIFY";
+                item.reason = "plan states an approximate quantity (±) — confirm by measurement";
+            } else {
+                item.status = "OK";
+            }
+            item.source = isInstruction ? "callout" : "table";
+            items_.push_back(std::move(item));
+        }
+    }
+
+private:
+    const DetectionContext& context_;
+    std::vector<Item>& items_;
+    std::set<std::string> seen_;
+};
+
+SiteDataRow siteDataRow(std::string_view label, std::string_view value, std::string_view unit,
+                        Location loc) {
+    return {titleCase(trim(label)), readNumber(value), toUpper(unit), std::move(loc)};
+}
+
+// Rows written on one line: "PROPOSED PAVEMENT: 45,210 SF".
+void readSiteDataLines(const DetectionContext& context, std::size_t p,
+                       std::vector<SiteDataRow>& rows) {
+    static const Regex row(
+        R"(^([A-Z][A-Z \/&-]{3,40}):\s*(\d[\d,]*(?:\.\d+)?)\s*±?\s*(SF|AC|ACRES|SPACES)\b)", "i");
+    const PageModel& page = context.pages()[p];
+    for (const TextLine& line : page.lines)
+        if (auto m = row.search(trim(line.text)))
+            rows.push_back(siteDataRow(m->group(1), m->group(2), m->group(3),
+                                       lineLocation(page, context.sheetAt(p), line)));
+}
+
+// Rows set as a caption ending in a colon with its value in the next cell to the right.
+void readSiteDataCells(const DetectionContext& context, std::size_t p,
+                       std::vector<SiteDataRow>& rows) {
+    static const Regex caption(R"(^(.{3,40}?):\s*$)");
+    static const Regex value(R"(^(\d[\d,]*(?:\.\d+)?)\s*±?\s*(SF|AC|ACRES|SPACES)$)", "i");
+    const PageModel& page = context.pages()[p];
+    for (std::size_t i = 0; i < page.lines.size(); ++i) {
+        const TextLine& cap = page.lines[i];
+        std::string captionText = trim(cap.text);
+        auto c = caption.search(captionText);
+        if (!c) continue;
+        double tolerance = kCaptionRowTolerance * cap.size;
+        const TextLine* cell = nullptr;
+        for (int j : context.linesWithOriginY(p, cap.y - tolerance, cap.y + tolerance)) {
+            const TextLine& line = page.lines[static_cast<std::size_t>(j)];
+            if (static_cast<std::size_t>(j) == i || std::fabs(line.y - cap.y) >= tolerance ||
+                !(line.x0 > cap.x1 - kCaptionEdgeSlack) ||
+                !(line.x0 - cap.x1 < kCaptionReach * cap.size))
+                continue;
+            if (!cell || line.x0 < cell->x0) cell = &line;
+        }
+        if (!cell) continue;
+        std::string valueText = trim(cell->text);
+        auto v = value.search(valueText);
+        if (!v) continue;
+        rows.push_back(siteDataRow(
+            c->group(1), v->group(1), v->group(2),
+            lineLocation(page, context.sheetAt(p), *cell, captionText + " " + valueText)));
+    }
+}
+
+} // namespace
+
+void appendQuantityCallouts(const DetectionContext& context, std::vector<Item>& items,
+                            std::vector<SiteDataRow>& siteData) {
+    QuantityCallouts callouts(context, items);
+    for (std::size_t p = 0; p < context.pages().size(); ++p) {
+        for (const TextBlock& block : context.pages()[p].blocks)
+            callouts.readBlock(p, block);
+        readSiteDataLines(context, p, siteData);
+        readSiteDataCells(context, p, siteData);
+    }
+}
+
+} // namespace tessary
