@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "analysis/analyze_plan_set.hpp"
+#include "deliverable_files.hpp"
 #include "file_bytes.hpp"
 #include "page/page_json.hpp"
 #include "progress_line.hpp"
@@ -20,6 +21,8 @@ void addAnalyzeCommand(CLI::App& app, AnalyzeOptions& options) {
     cmd->add_option("--name", options.name, "Name of the plan set (default: from its sheets)");
     cmd->add_flag("--json", options.json, "Print the complete Takeoff result as JSON");
     cmd->add_flag("--pages", options.pages, "Print the Page models as JSON (for debugging)");
+    cmd->add_option("--out", options.outDir,
+                    "Also write Discrepancies.md and Schedule.xlsx into this folder");
     cmd->add_option("--threads", options.threads, "Pages read at once")->check(CLI::Range(1, 8));
 }
 
@@ -43,6 +46,13 @@ int runAnalyze(const AnalyzeOptions& options) {
         std::cout << Json(analysis.result).dump(2) << "\n";
     } else {
         std::cout << summaryText(analysis.result);
+    }
+    if (!options.outDir.empty()) {
+        auto written = writeDeliverables(analysis.result, options.outDir);
+        // With --json the paths go to stderr so stdout stays one JSON document.
+        std::ostream& to = options.json || options.pages ? std::cerr : std::cout;
+        to << "\nWrote\n";
+        for (const auto& path : written) to << "  " << path.string() << "\n";
     }
     return 0;
 }

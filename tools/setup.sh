@@ -9,7 +9,7 @@ PACKAGES=(
   libgumbo-dev libmujs-dev zlib1g-dev
   libpcre2-dev nlohmann-json3-dev libcli11-dev libfmt-dev libxlsxwriter-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  poppler-utils qpdf unzip
+  poppler-utils qpdf unzip libreoffice-calc-nogui
 )
 
 missing=()

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -403,31 +405,42 @@ TEST(ScheduleWorkbook, LongPlanSetNameStaysWithinThePageHeaderLimit) {
     EXPECT_EQ(sheet.text("A1"), "Tessary — Schedule — " + r.planSet.name);
 }
 
-TEST(ScheduleWorkbook, SameResultSameBytesAndNoFileLeftBehind) {
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("schedule-test-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
-    const char* previous = std::getenv("TMPDIR");
-    const std::string restore = previous ? previous : "";
-    setenv("TMPDIR", dir.c_str(), 1);
+// Points TMPDIR at a fresh folder for one test; puts the old value back and removes the folder.
+class TemporaryFolderOverride {
+public:
+    TemporaryFolderOverride() {
+        if (const char* old = std::getenv("TMPDIR")) previous_ = old;
+        std::string pattern = (std::filesystem::temp_directory_path() / "schedule-test-XXXXXX");
+        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot create a folder");
+        folder_ = pattern;
+        point(folder_);
+    }
+    ~TemporaryFolderOverride() {
+        if (previous_) {
+            setenv("TMPDIR", previous_->c_str(), 1);
+        } else {
+            unsetenv("TMPDIR");
+        }
+        std::filesystem::remove_all(folder_);
+    }
+    const std::filesystem::path& folder() const { return folder_; }
+    void point(const std::filesystem::path& at) { setenv("TMPDIR", at.c_str(), 1); }
 
+private:
+    std::optional<std::string> previous_;
+    std::filesystem::path folder_;
+};
+
+TEST(ScheduleWorkbook, SameResultSameBytesAndNoFileLeftBehind) {
+    TemporaryFolderOverride tmp;
     const std::vector<std::uint8_t> first = writeScheduleWorkbook(sampleTakeoff());
     const std::vector<std::uint8_t> second = writeScheduleWorkbook(sampleTakeoff());
-    const bool leftEmpty = std::filesystem::is_empty(dir);
-
-    setenv("TMPDIR", (dir / "missing").c_str(), 1);
-    EXPECT_THROW(writeScheduleWorkbook(sampleTakeoff()), std::runtime_error);
-
-    if (previous) {
-        setenv("TMPDIR", restore.c_str(), 1);
-    } else {
-        unsetenv("TMPDIR");
-    }
-    std::filesystem::remove_all(dir);
-
     EXPECT_FALSE(first.empty());
     EXPECT_EQ(first, second);
-    EXPECT_TRUE(leftEmpty);
+    EXPECT_TRUE(std::filesystem::is_empty(tmp.folder()));
+
+    tmp.point(tmp.folder() / "missing");
+    EXPECT_THROW(writeScheduleWorkbook(sampleTakeoff()), std::runtime_error);
 }
 
 TEST(ScheduleWorkbook, OverlongCellTextIsCutToTheCellLimit) {

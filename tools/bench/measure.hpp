@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace tessary::bench {
 
@@ -13,6 +14,10 @@ struct Measurement {
 
 // Runs `pass` in a forked child; throws std::runtime_error when the child fails.
 Measurement measureInChild(const std::function<void()>& pass);
+
+// Runs a program (argv[0] searched on PATH) with stdout sent to /dev/null; throws when it
+// cannot start or exits non-zero.
+Measurement measureCommand(const std::vector<std::string>& argv);
 
 std::string describe(const std::string& name, const Measurement& m);
 

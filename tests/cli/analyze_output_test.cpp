@@ -1,0 +1,68 @@
+// `tessary analyze` outputs: the summary, the complete JSON result and the deliverables folder.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "pdf_builder.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+int run(const std::string& args, const fs::path& out) {
+    std::string cmd = std::string(TESSARY_CLI) + " analyze " + args + " >'" + out.string() + "' 2>&1";
+    int status = std::system(cmd.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+fs::path samplePlan(const fs::path& dir) {
+    planset::PdfBuilder b;
+    for (int i = 1; i <= 2; ++i) {
+        auto& p = b.addPage();
+        p.text(2250, 160, 30, "GRADING PLAN");
+        p.text(2250, 100, 40, "C-" + std::to_string(i));
+        p.text(2250, 60, 12, "SCALE: 1\" = 30'");
+        p.text(600, 800, 10, "CB-" + std::to_string(i));
+    }
+    fs::path file = dir / "Two Sheets.pdf";
+    b.save(file.string());
+    return file;
+}
+
+} // namespace
+
+TEST(AnalyzeOutput, JsonIsTheCompleteResultAndOutWritesTheDeliverables) {
+    fs::path dir = fs::temp_directory_path() / ("tessary-analyze-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    fs::path plan = samplePlan(dir);
+
+    ASSERT_EQ(run("--json --name 'Lot F & Co' '" + plan.string() + "'", dir / "json.txt"), 0)
+        << slurp(dir / "json.txt");
+    auto result = nlohmann::json::parse(slurp(dir / "json.txt"));
+    EXPECT_EQ(result["engineVersion"], "1.0.0");
+    EXPECT_EQ(result["planSet"]["name"], "Lot F & Co");
+    EXPECT_EQ(result["planSet"]["fileName"], "Two Sheets.pdf");
+    EXPECT_EQ(result["planSet"]["pages"], 2);
+    ASSERT_EQ(result["sheets"].size(), 2u);
+    EXPECT_EQ(result["sheets"][1]["label"], "C-2");
+    EXPECT_EQ(result["totals"][0]["category"], "drainage");
+
+    fs::path out = dir / "deliverables" / "v1";
+    ASSERT_EQ(run("--out '" + out.string() + "' '" + plan.string() + "'", dir / "summary.txt"), 0)
+        << slurp(dir / "summary.txt");
+    std::string summary = slurp(dir / "summary.txt");
+    EXPECT_NE(summary.find("What this takeoff is sure of"), std::string::npos) << summary;
+    EXPECT_NE(summary.find((out / "Schedule.xlsx").string()), std::string::npos) << summary;
+    EXPECT_EQ(slurp(out / "Discrepancies.md").rfind("# ", 0), 0u);
+    EXPECT_EQ(slurp(out / "Schedule.xlsx").rfind("PK", 0), 0u) << "a zip package";
+    EXPECT_FALSE(fs::exists(out / "Schedule.xlsx.partial"));
+    fs::remove_all(dir);
+}

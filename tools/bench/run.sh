@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Builds the release preset, generates the 300-sheet dense set and runs every benchmark.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+tools/setup.sh
+cmake --preset release >/dev/null
+cmake --build --preset release --target tessary planset-dense bench-read-pages bench-analyze
+mkdir -p build/bench
+dense=build/bench/dense-300.pdf
+[ -f "$dense" ] || build/release/tools/planset/planset-dense "$dense"
+(cd tools/bench/pdfjs && npm ci --no-audit --no-fund --silent)
+
+echo "== Page reading =="
+build/release/tools/bench/bench-read-pages "$dense"
+echo
+echo "== Complete analysis =="
+build/release/tools/bench/bench-analyze build/release/cli/tessary tools/bench/pdfjs/extract_text.mjs "$dense"
