@@ -27,8 +27,9 @@ struct PlanSetInfo {
     std::int64_t bytes = 0;
 };
 
-// `conflicts` are already ordered and carry their ids; `startedMs` and `finishedMs` are
-// milliseconds since the epoch.
+// `conflicts` are the run's ordered conflicts with their ids (orderConflicts, which already took
+// in `detected.conflicts`; those are not read again here). `startedMs` and `finishedMs` are
+// milliseconds since the epoch; the caller reports "done" after this returns.
 TakeoffResult assembleResult(const std::vector<PageModel>& pages, std::vector<Sheet> sheets,
                              DetectedItems detected, std::vector<Conflict> conflicts,
                              const PlanSetInfo& info, std::int64_t startedMs,

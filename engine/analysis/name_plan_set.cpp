@@ -12,7 +12,11 @@ std::string nameCase(const std::string& title) {
     static const Regex afterHyphen("-(\\p{Ll})");
     static const Regex suffix("\\b(Ios|Llc|Inc)\\b");
     std::string name = titleCase(title);
-    name = afterHyphen.replaceAll(name, [](const Match& m) { return "-" + toUpper(m.group(1)); });
+    name = afterHyphen.replaceAll(name, [](const Match& m) {
+        std::string upper = "-";
+        upper += toUpper(m.group(1));
+        return upper;
+    });
     return suffix.replaceAll(name, [](const Match& m) { return toUpper(m.group()); });
 }
 

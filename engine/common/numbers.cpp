@@ -40,7 +40,10 @@ std::string fixedMagnitude(double ax, int digits) {
     }
     std::size_t intLen = kept.size() - static_cast<std::size_t>(digits);
     std::string out = kept.substr(0, intLen);
-    if (digits > 0) out += "." + kept.substr(intLen);
+    if (digits > 0) {
+        out.push_back('.');
+        out.append(kept, intLen, std::string::npos);
+    }
     return out;
 }
 
@@ -56,7 +59,7 @@ std::string toFixed(double x, int digits) {
     if (std::isnan(x)) return "NaN";
     if (std::isinf(x)) return x > 0 ? "Infinity" : "-Infinity";
     std::string m = fixedMagnitude(std::fabs(x), digits);
-    if (std::signbit(x) && !allZero(m)) return "-" + m;
+    if (std::signbit(x) && !allZero(m)) m.insert(m.begin(), '-');
     return m;
 }
 
@@ -86,8 +89,11 @@ std::string formatGrouped(double x, int maxFraction) {
         ++count;
     }
     std::string out = grouped;
-    if (!frac.empty()) out += "." + frac;
-    if (std::signbit(x) && !allZero(intPart + frac)) out = "-" + out;
+    if (!frac.empty()) {
+        out.push_back('.');
+        out += frac;
+    }
+    if (std::signbit(x) && !allZero(out)) out.insert(out.begin(), '-');
     return out;
 }
 

@@ -2,7 +2,6 @@
 #include <sstream>
 #include <vector>
 
-#include "common/text.hpp"
 #include "conflicts/facts.hpp"
 
 namespace tessary {
@@ -14,18 +13,18 @@ std::optional<LabelSplit> splitLabel(std::string_view text) {
 }
 
 std::optional<LabelAttribute> findAttributeInLabel(std::string_view label) {
-    std::vector<std::string> words;
+    // The words joined by single spaces; each try is a tail of it, from the start of a word.
+    std::string joined;
+    std::vector<std::size_t> starts;
     std::istringstream in{std::string(label)};
-    for (std::string w; in >> w;)
-        words.push_back(w);
-    for (std::size_t dropped = 0; dropped < words.size(); ++dropped) {
-        std::string tail;
-        for (std::size_t i = dropped; i < words.size(); ++i)
-            tail += (i > dropped ? " " : "") + words[i];
-        if (auto attribute = recognizeAttribute(tail)) {
-            std::string subject;
-            for (std::size_t i = 0; i < dropped; ++i)
-                subject += (i > 0 ? " " : "") + words[i];
+    for (std::string w; in >> w;) {
+        if (!joined.empty()) joined += ' ';
+        starts.push_back(joined.size());
+        joined += w;
+    }
+    for (std::size_t start : starts) {
+        if (auto attribute = recognizeAttribute(std::string_view(joined).substr(start))) {
+            std::string subject = start == 0 ? std::string() : joined.substr(0, start - 1);
             return LabelAttribute{*attribute, subject};
         }
     }

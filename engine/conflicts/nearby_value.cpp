@@ -35,24 +35,25 @@ std::optional<NearbyValue> findNearbyValue(const PageModel& page, const YIndex& 
     if (angle != 0) return std::nullopt;
     const double s = label.size;
 
-    std::optional<NearbyValue> best;
-    double bestScore = std::numeric_limits<double>::infinity();
-    // Same baseline reaches 0.45 sizes up or down, the next line down 2.4 sizes below.
-    for (int i : byY.between(label.y - 2.4 * s, label.y + 0.45 * s)) {
-        if (i == lineIndex) continue;
+    // Right of the label on its baseline: scored by the gap; on the next line down: 1000 plus
+    // the drop, so any value to the right beats any below.
+    auto scoreOf = [&](int i) -> std::optional<double> {
         const TextLine& line = page.lines[static_cast<std::size_t>(i)];
-        if (roundHalfUp(line.angle) != angle) continue;
-
-        double score;
+        if (i == lineIndex || roundHalfUp(line.angle) != angle) return std::nullopt;
         const double gap = line.x0 - label.x1;
         const double drop = label.y - line.y;
-        if (std::fabs(line.y - label.y) <= 0.45 * s && gap > -2 && gap < 32 * s) {
-            score = gap;
-        } else if (drop >= 0.5 * s && drop <= 2.4 * s && std::fabs(line.x0 - label.x0) <= 3 * s) {
-            score = 1000 + drop;
-        } else {
-            continue;
-        }
+        if (std::fabs(line.y - label.y) <= 0.45 * s && gap > -2 && gap < 32 * s) return gap;
+        if (drop >= 0.5 * s && drop <= 2.4 * s && std::fabs(line.x0 - label.x0) <= 3 * s)
+            return 1000 + drop;
+        return std::nullopt;
+    };
+
+    std::optional<NearbyValue> best;
+    double bestScore = std::numeric_limits<double>::infinity();
+    for (int i : byY.between(label.y - 2.4 * s, label.y + 0.45 * s,
+                             [&](int j) { return scoreOf(j).has_value(); })) {
+        const double score = *scoreOf(i);
+        const TextLine& line = page.lines[static_cast<std::size_t>(i)];
         if (best && !(score < bestScore)) continue;
 
         const std::string text = trim(line.text);

@@ -28,8 +28,9 @@ std::optional<double> statedFeetPerInch(const std::string& scale) {
 
 bool isBarCaption(const std::string& text) {
     static const Regex caption("^(GRAPHIC\\s+)?SCALE(\\s+IN\\s+FEET)?(\\s*\\(IN FEET\\))?$", "i");
+    if (!caption.test(text)) return false;
     const std::string upper = toUpper(text);
-    return upper != "SCALE" && upper != "SCALE:" && caption.test(text);
+    return upper != "SCALE" && upper != "SCALE:";
 }
 
 struct BarMark {
@@ -43,12 +44,14 @@ std::vector<BarMark> barMarks(const PageModel& page, const YIndex& byY, const Te
     const double reach = 4 * caption.size;
     const double captionX = (caption.x0 + caption.x1) / 2;
     std::vector<BarMark> marks;
-    for (int i : byY.between(caption.y - reach, caption.y + reach)) {
+    auto onBar = [&](int i) {
+        const TextLine& line = page.lines[static_cast<std::size_t>(i)];
+        return roundHalfUp(line.angle) == 0 && std::fabs(line.y - caption.y) <= reach &&
+               std::fabs((line.x0 + line.x1) / 2 - captionX) <= 260;
+    };
+    for (int i : byY.between(caption.y - reach, caption.y + reach, onBar)) {
         const TextLine& line = page.lines[static_cast<std::size_t>(i)];
         const double centreX = (line.x0 + line.x1) / 2;
-        if (roundHalfUp(line.angle) != 0 || !(std::fabs(line.y - caption.y) <= reach) ||
-            !(std::fabs(centreX - captionX) <= 260))
-            continue;
         const std::string text = trim(line.text);
         if (!barNumber.test(text)) continue;
         const double value = std::strtod(text.c_str(), nullptr);

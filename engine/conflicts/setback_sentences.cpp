@@ -37,9 +37,8 @@ const TextLine* lineHolding(const PageModel& page, const TextBlock& block,
 } // namespace
 
 std::vector<AttributeFact> setbackFacts(const PageModel& page, const Sheet* sheet) {
-    static const Regex sentence("(\\d{1,4}(?:\\.\\d+)?)\\s*(?:'|FT\\.?|FOOT|FEET)\\s+(?:WIDE\\s+)?("
-                                "(?:[A-Z\\/-]+\\s+){0,3}?)"
-                                "SETBACK(?:\\s+LINE)?(?:\\s+FROM\\s+(?:THE\\s+)?([A-Z\\/-]+))?");
+    static const Regex sentence(
+        R"re((\d{1,4}(?:\.\d+)?)\s*(?:'|FT\.?|FOOT|FEET)\s+(?:WIDE\s+)?((?:[A-Z\/-]+\s+){0,3}?)SETBACK(?:\s+LINE)?(?:\s+FROM\s+(?:THE\s+)?([A-Z\/-]+))?)re");
     std::vector<AttributeFact> facts;
     for (const TextBlock& block : page.blocks) {
         const std::string text = toUpper(block.text);

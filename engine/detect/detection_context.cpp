@@ -25,26 +25,25 @@ DetectionContext::DetectionContext(const std::vector<PageModel>& pages,
     for (const Sheet& sheet : sheets)
         byPage.try_emplace(sheet.page, &sheet);
     sheetOfPage_.reserve(pages.size());
-    linesByOriginY_.reserve(pages.size());
+    linesByOrigin_.reserve(pages.size());
     for (const PageModel& page : pages) {
         positionOfPage_.try_emplace(page.page, sheetOfPage_.size());
         auto it = byPage.find(page.page);
         sheetOfPage_.push_back(it != byPage.end() ? *it->second : standInSheet(page.page));
-        std::vector<double> ys;
+        std::vector<double> ys, xs;
         ys.reserve(page.lines.size());
-        for (const TextLine& line : page.lines)
+        xs.reserve(page.lines.size());
+        for (const TextLine& line : page.lines) {
             ys.push_back(line.y);
-        linesByOriginY_.emplace_back(ys);
+            xs.push_back(line.x);
+        }
+        linesByOrigin_.emplace_back(ys, xs);
     }
 }
 
 const Sheet* DetectionContext::sheetOfPage(int pageIndex) const {
     auto it = positionOfPage_.find(pageIndex);
     return it == positionOfPage_.end() ? nullptr : &sheetOfPage_[it->second];
-}
-
-std::vector<int> DetectionContext::linesWithOriginY(std::size_t p, double lo, double hi) const {
-    return linesByOriginY_[p].between(lo, hi);
 }
 
 const TextBlock* DetectionContext::blockOf(std::size_t p, std::size_t i) const {

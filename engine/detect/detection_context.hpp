@@ -30,9 +30,18 @@ public:
     const PageFilters& filters() const { return filters_; }
     const std::set<std::string>& families() const { return families_; }
 
-    // Lines of page p whose origin y lies in [lo, hi] (and possibly a hair outside), in page
-    // line order.
-    std::vector<int> linesWithOriginY(std::size_t p, double lo, double hi) const;
+    // Lines of page p whose origin y lies in [lo, hi] and that `keep` accepts, in page line
+    // order (see YIndex::between).
+    template <typename Keep>
+    std::vector<int> linesWithOriginY(std::size_t p, double lo, double hi, Keep keep) const {
+        return linesByOrigin_[p].between(lo, hi, keep);
+    }
+    // The same, for lines whose origin x also lies in [xLo, xHi].
+    template <typename Keep>
+    std::vector<int> linesWithOrigin(std::size_t p, double lo, double hi, double xLo, double xHi,
+                                     Keep keep) const {
+        return linesByOrigin_[p].within(lo, hi, xLo, xHi, keep);
+    }
     // The block holding line i of page p, or nullptr.
     const TextBlock* blockOf(std::size_t p, std::size_t i) const;
     // The text of that block, or the line's own text when it has none.
@@ -43,7 +52,7 @@ private:
     const std::vector<Sheet>& sheets_;
     std::vector<Sheet> sheetOfPage_;
     std::unordered_map<int, std::size_t> positionOfPage_;
-    std::vector<YIndex> linesByOriginY_;
+    std::vector<YIndex> linesByOrigin_;
     PageFilters filters_;
     std::set<std::string> families_;
 };

@@ -26,12 +26,21 @@ struct KeywordRule {
     std::string unit; // of a run rule; "LF" when empty
 };
 
-const std::vector<KeywordRule>& keywordRules() {
-    static const std::vector<KeywordRule> rules = [] {
+// The rules, and one pattern that matches where any of them does: most blocks name none of
+// them and are passed over with a single test.
+struct KeywordRules {
+    std::vector<KeywordRule> rules;
+    Regex any;
+};
+
+const KeywordRules& keywordRules() {
+    static const KeywordRules table = [] {
         std::vector<KeywordRule> r;
-        auto add = [&r](const char* pattern, const char* category, const char* description,
-                        bool run = false, const char* unit = "") {
+        std::string any;
+        auto add = [&r, &any](const char* pattern, const char* category, const char* description,
+                              bool run = false, const char* unit = "") {
             r.push_back(KeywordRule{Regex(pattern), category, description, run, unit});
+            any += std::string(any.empty() ? "" : "|") + "(?:" + pattern + ")";
         };
         add(R"(\bSTOP BAR\b)", "striping", "Stop bar");
         add(R"(\bCROSSWALK\b)", "striping", "Crosswalk");
@@ -57,9 +66,9 @@ const std::vector<KeywordRule>& keywordRules() {
         add(R"(\bLIGHT POLE\b)", "other", "Light pole");
         add(R"(\bWHEEL STOP\b)", "other", "Wheel stop");
         add(R"(\bBOLLARD\b)", "other", "Bollard");
-        return r;
+        return KeywordRules{std::move(r), Regex(any)};
     }();
-    return rules;
+    return table;
 }
 
 bool isExistingConditionsSheet(const Sheet& sheet) {
@@ -83,7 +92,7 @@ struct ExistingConditions {
 };
 
 ExistingConditions readExistingConditions(const DetectionContext& context) {
-    const auto& rules = keywordRules();
+    const auto& [rules, anyRule] = keywordRules();
     ExistingConditions existing;
     existing.sheetsOfRule.resize(rules.size());
     for (std::size_t p = 0; p < context.pages().size(); ++p) {
@@ -92,6 +101,7 @@ ExistingConditions readExistingConditions(const DetectionContext& context) {
         for (const TextBlock& block : context.pages()[p].blocks) {
             std::string upper = toUpper(block.text);
             existing.sheetOfText[squish(upper)] = sheet.label;
+            if (!anyRule.test(upper)) continue;
             for (std::size_t r = 0; r < rules.size(); ++r)
                 if (rules[r].pattern.test(upper)) addUnique(existing.sheetsOfRule[r], sheet.label);
         }
@@ -119,7 +129,7 @@ struct KeywordHits {
 
 KeywordHits findKeywordHits(const DetectionContext& context) {
     static const Regex typical(R"(\(TYP|TYPICAL|\bTYP\b)");
-    const auto& rules = keywordRules();
+    const auto& [rules, anyRule] = keywordRules();
     KeywordHits hits;
     hits.ofRule.resize(rules.size());
     for (std::size_t p = 0; p < context.pages().size(); ++p) {
@@ -129,7 +139,7 @@ KeywordHits findKeywordHits(const DetectionContext& context) {
         const PageModel& page = context.pages()[p];
         for (const TextBlock& block : page.blocks) {
             std::string upper = toUpper(block.text);
-            if (codePointLength(upper) > kMaxKeywordBlockLength ||
+            if (codePointLength(upper) > kMaxKeywordBlockLength || !anyRule.test(upper) ||
                 blockIsFiltered(context, p, block) || isExistingWork(upper))
                 continue;
             for (std::size_t r = 0; r < rules.size(); ++r) {
@@ -228,7 +238,7 @@ Item countedFromText(const KeywordRule& rule, const std::vector<const KeywordHit
 } // namespace
 
 void appendKeywordCallouts(const DetectionContext& context, std::vector<Item>& items) {
-    const auto& rules = keywordRules();
+    const auto& rules = keywordRules().rules;
     ExistingConditions existing = readExistingConditions(context);
     KeywordHits hits = findKeywordHits(context);
     for (std::size_t r : hits.order) {

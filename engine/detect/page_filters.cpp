@@ -67,12 +67,11 @@ bool PageFilters::inLegend(const PageModel& page, const TextLine& line) const {
     if (it == legendsByPage_.end()) return false;
     const Legends& legends = it->second;
     ViewPoint c = centreInView(page, line);
-    for (int i : legends.byTop.between(c.vy - kLegendAbove - kLegendBelow, c.vy)) {
+    auto holds = [&](int i) {
         const ViewRect& box = legends.boxes[static_cast<std::size_t>(i)];
-        if (c.vx >= box.left && c.vx <= box.right && c.vy >= box.top && c.vy <= box.bottom)
-            return true;
-    }
-    return false;
+        return c.vx >= box.left && c.vx <= box.right && c.vy >= box.top && c.vy <= box.bottom;
+    };
+    return !legends.byTop.between(c.vy - kLegendAbove - kLegendBelow, c.vy, holds).empty();
 }
 
 bool PageFilters::inTitleBand(const PageModel& page, const TextLine& line) const {

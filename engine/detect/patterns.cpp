@@ -5,7 +5,10 @@
 namespace tessary {
 
 bool isExistingWork(std::string_view upperText) {
-    static const Regex existing(R"(\b(EXISTING|EXIST\.?|EX\.|PERMITTED|TO REMAIN|BY OTHERS)\b)");
+    // EX. stands outside the closing \b: a full stop followed by a space (EX. CURB) is no word
+    // boundary, and the abbreviation must still read as existing.
+    static const Regex existing(
+        R"(\b(?:(EXISTING|EXIST\.?|PERMITTED|TO REMAIN|BY OTHERS)\b|EX\.))");
     return existing.test(upperText);
 }
 

@@ -117,10 +117,12 @@ void readSiteDataLines(const DetectionContext& context, std::size_t p,
     static const Regex row(
         R"(^([A-Z][A-Z \/&-]{3,40}):\s*(\d[\d,]*(?:\.\d+)?)\s*±?\s*(SF|AC|ACRES|SPACES)\b)", "i");
     const PageModel& page = context.pages()[p];
-    for (const TextLine& line : page.lines)
-        if (auto m = row.search(trim(line.text)))
+    for (const TextLine& line : page.lines) {
+        std::string text = trim(line.text);
+        if (auto m = row.search(text))
             rows.push_back(siteDataRow(m->group(1), m->group(2), m->group(3),
                                        lineLocation(page, context.sheetAt(p), line)));
+    }
 }
 
 // Rows set as a caption ending in a colon with its value in the next cell to the right.
@@ -135,13 +137,16 @@ void readSiteDataCells(const DetectionContext& context, std::size_t p,
         auto c = caption.search(captionText);
         if (!c) continue;
         double tolerance = kCaptionRowTolerance * cap.size;
-        const TextLine* cell = nullptr;
-        for (int j : context.linesWithOriginY(p, cap.y - tolerance, cap.y + tolerance)) {
+        auto besideCaption = [&](int j) {
             const TextLine& line = page.lines[static_cast<std::size_t>(j)];
-            if (static_cast<std::size_t>(j) == i || std::fabs(line.y - cap.y) >= tolerance ||
-                !(line.x0 > cap.x1 - kCaptionEdgeSlack) ||
-                !(line.x0 - cap.x1 < kCaptionReach * cap.size))
-                continue;
+            return static_cast<std::size_t>(j) != i && std::fabs(line.y - cap.y) < tolerance &&
+                   line.x0 > cap.x1 - kCaptionEdgeSlack &&
+                   line.x0 - cap.x1 < kCaptionReach * cap.size;
+        };
+        const TextLine* cell = nullptr;
+        for (int j :
+             context.linesWithOriginY(p, cap.y - tolerance, cap.y + tolerance, besideCaption)) {
+            const TextLine& line = page.lines[static_cast<std::size_t>(j)];
             if (!cell || line.x0 < cell->x0) cell = &line;
         }
         if (!cell) continue;

@@ -33,14 +33,15 @@ double centreX(const TextLine& line) {
 std::vector<const TextLine*> regionUnder(const DetectionContext& context, std::size_t p,
                                          const TextLine& title) {
     const PageModel& page = context.pages()[p];
-    std::vector<const TextLine*> region;
-    for (int i : context.linesWithOriginY(p, title.y - kRegionDepth, title.y)) {
+    auto underTitle = [&](int i) {
         const TextLine& line = page.lines[static_cast<std::size_t>(i)];
         double drop = title.y - line.y;
-        if (isHorizontal(line) && drop > 0 && drop < kRegionDepth &&
-            line.x0 > title.x0 - kRegionLeft && line.x0 < title.x0 + kRegionRight)
-            region.push_back(&line);
-    }
+        return isHorizontal(line) && drop > 0 && drop < kRegionDepth &&
+               line.x0 > title.x0 - kRegionLeft && line.x0 < title.x0 + kRegionRight;
+    };
+    std::vector<const TextLine*> region;
+    for (int i : context.linesWithOriginY(p, title.y - kRegionDepth, title.y, underTitle))
+        region.push_back(&page.lines[static_cast<std::size_t>(i)]);
     return region;
 }
 

@@ -62,13 +62,12 @@ public:
     bool holds(const TextLine& line) const {
         double cy = centreY(line.y0, line.y1);
         if (!std::isnan(cy) && roundedCentres_.count(roundHalfUp(cy))) return true;
-        for (int i : byCentreY_.between(cy - line.size, cy + line.size)) {
+        auto around = [&](int i) {
             const Location& row = *rows_[static_cast<std::size_t>(i)];
-            if (std::fabs(row.y - cy) < line.size && row.x0 - kScheduleRowSlack <= line.x0 &&
-                line.x1 <= row.x1 + kScheduleRowSlack)
-                return true;
-        }
-        return false;
+            return std::fabs(row.y - cy) < line.size && row.x0 - kScheduleRowSlack <= line.x0 &&
+                   line.x1 <= row.x1 + kScheduleRowSlack;
+        };
+        return !byCentreY_.between(cy - line.size, cy + line.size, around).empty();
     }
 
 private:
@@ -94,12 +93,13 @@ private:
 std::string dimensionsBeside(const DetectionContext& context, std::size_t p, const TextLine& tag,
                              DimensionsOfLines& dimensions) {
     const PageModel& page = context.pages()[p];
-    double reachY = kDimensionReachY * tag.size;
-    for (int i : context.linesWithOriginY(p, tag.y - reachY, tag.y + reachY)) {
+    double reachY = kDimensionReachY * tag.size, reachX = kDimensionReachX * tag.size;
+    auto near = [&](int i) {
         const TextLine& line = page.lines[static_cast<std::size_t>(i)];
-        if (std::fabs(line.x - tag.x) > kDimensionReachX * tag.size ||
-            std::fabs(line.y - tag.y) > reachY)
-            continue;
+        return std::fabs(line.x - tag.x) <= reachX && std::fabs(line.y - tag.y) <= reachY;
+    };
+    for (int i : context.linesWithOrigin(p, tag.y - reachY, tag.y + reachY, tag.x - reachX,
+                                         tag.x + reachX, near)) {
         const std::string& pair = dimensions.of(static_cast<std::size_t>(i));
         if (!pair.empty()) return pair;
     }

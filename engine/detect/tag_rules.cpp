@@ -1,5 +1,6 @@
 #include "detect/tag_rules.hpp"
 
+#include <string>
 #include <vector>
 
 #include "common/text.hpp"
@@ -8,12 +9,21 @@ namespace tessary {
 
 namespace {
 
-const std::vector<TagRule>& tagRules() {
-    static const std::vector<TagRule> rules = [] {
+// The rules, and one pattern that matches where any of them does, so that a word that is no
+// mark costs one test rather than one per rule.
+struct TagRules {
+    std::vector<TagRule> rules;
+    Regex any;
+};
+
+const TagRules& tagRules() {
+    static const TagRules table = [] {
         std::vector<TagRule> r;
-        auto add = [&r](const char* pattern, const char* category, const char* description,
-                        bool onePerMark) {
+        std::string any;
+        auto add = [&r, &any](const char* pattern, const char* category, const char* description,
+                              bool onePerMark) {
             r.push_back(TagRule{Regex(pattern), category, description, onePerMark});
+            any += std::string(any.empty() ? "" : "|") + "(?:" + pattern + ")";
         };
         add(R"(^(?:R|W|D|M|S|I|E|OM)\d{1,2}-\d{1,2}[A-Z]?[LR]?$)", "signs", "Sign", false);
         add(R"(^(?:W|WT|WIN)-?\d{1,3}[A-Z]?$)", "window", "Window", false);
@@ -34,16 +44,20 @@ const std::vector<TagRule>& tagRules() {
         add(R"(^(?:CO|SCO)-?\d{1,3}[A-Z]?$)", "sewer", "Cleanout", true);
         add(R"(^(?:B|SB|TB|SH|PB[A-Z]?|BH|MW|SPT)-\d{1,3}[A-Z]?$)", "reference",
             "Soil boring / test location", true);
-        return r;
+        return TagRules{std::move(r), Regex(any)};
     }();
-    return rules;
+    return table;
 }
 
 } // namespace
 
 const TagRule* matchTagRule(std::string_view word) {
+    // Every mark has a digit; most words of a sheet have none and need no pattern tried.
+    if (word.find_first_of("0123456789") == std::string_view::npos) return nullptr;
     std::string upper = toUpper(word);
-    for (const TagRule& rule : tagRules())
+    const TagRules& table = tagRules();
+    if (!table.any.test(upper)) return nullptr;
+    for (const TagRule& rule : table.rules)
         if (rule.pattern.test(upper)) return &rule;
     return nullptr;
 }

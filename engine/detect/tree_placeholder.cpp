@@ -22,11 +22,13 @@ void appendTreePlaceholder(const DetectionContext& context, std::vector<Item>& i
     std::vector<std::string> labels, species;
     for (std::size_t p : treePages) {
         labels.push_back(context.sheetAt(p).label);
-        for (const TextLine& line : context.pages()[p].lines)
-            if (auto m = treeNote.search(trim(line.text)))
+        for (const TextLine& line : context.pages()[p].lines) {
+            std::string text = trim(line.text);
+            if (auto m = treeNote.search(text))
                 addUnique(species,
                           titleCase(m->group(1)) +
                               (toUpper(m->group(2)) == "REMAIN" ? " — preserved" : " — removed"));
+        }
     }
     std::string sheetNames = joinTexts(labels, ", ");
     Item item;

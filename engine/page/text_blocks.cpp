@@ -2,9 +2,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "common/text.hpp"
 #include "page/page_model.hpp"
 #include "page/text_axes.hpp"
+#include "page/text_cleanup.hpp"
 
 namespace tessary {
 
@@ -16,11 +16,11 @@ struct PlacedLine {
 };
 
 struct OpenBlock {
-    int block;       // index into the page's blocks
-    PlacedLine last; // the block is judged by its last line only
+    int block;            // index into the page's blocks
+    std::size_t lastLine; // index into the group's placed lines: a block is judged by it alone
 };
 
-// The drop from `last` to `next` when the block ending in `last` takes `next`, else nothing.
+// Whether the block ending in `last` takes `next`; when it does, `drop` is how far below it is.
 bool accepts(const PlacedLine& last, const PlacedLine& next, double& drop) {
     double d = last.v - next.v;
     if (!(d > 0.3 * next.size && d <= 1.42 * std::max(last.size, next.size))) return false;
@@ -67,20 +67,22 @@ std::vector<TextBlock> buildBlocks(const std::vector<TextLine>& lines, int page,
                              return a.v > b.v || (a.v == b.v && a.u0 < b.u0);
                          });
         open.clear();
-        for (const PlacedLine& next : placed) {
+        for (std::size_t n = 0; n < placed.size(); ++n) {
+            const PlacedLine& next = placed[n];
             constexpr std::size_t none = static_cast<std::size_t>(-1);
             std::size_t best = none;
             double bestDrop = 0;
             std::size_t kept = 0;
-            for (const OpenBlock& candidate : open) {
-                if (closedFor(candidate.last, next)) continue;
-                std::size_t slot = kept++;
-                open[slot] = candidate;
+            for (std::size_t k = 0; k < open.size(); ++k) {
+                const PlacedLine& last = placed[open[k].lastLine];
+                if (closedFor(last, next)) continue;
+                if (kept != k) open[kept] = open[k];
                 double drop;
-                if (accepts(open[slot].last, next, drop) && (best == none || drop < bestDrop)) {
-                    best = slot;
+                if (accepts(last, next, drop) && (best == none || drop < bestDrop)) {
+                    best = kept;
                     bestDrop = drop;
                 }
+                ++kept;
             }
             open.resize(kept);
             const TextLine& line = lines[static_cast<std::size_t>(next.index)];
@@ -94,18 +96,20 @@ std::vector<TextBlock> buildBlocks(const std::vector<TextLine>& lines, int page,
                 block.x1 = std::max(block.x1, line.x1);
                 block.y1 = std::max(block.y1, line.y1);
                 blockOfLine[static_cast<std::size_t>(next.index)] = open[best].block;
-                open[best].last = next;
+                open[best].lastLine = n;
             } else {
                 int index = static_cast<int>(blocks.size());
                 blocks.push_back(
                     {{next.index}, line.text, page, line.x0, line.y0, line.x1, line.y1});
                 blockOfLine[static_cast<std::size_t>(next.index)] = index;
-                open.push_back({index, next});
+                open.push_back({index, n});
             }
         }
     }
     for (TextBlock& block : blocks)
-        block.text = collapseWhitespace(block.text);
+        collapseInPlace(block.text);
+    // Page models are kept for the whole analysis: give back the room reserved above.
+    blocks.shrink_to_fit();
     return blocks;
 }
 

@@ -2,9 +2,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "common/text.hpp"
 #include "page/page_model.hpp"
 #include "page/text_axes.hpp"
+#include "page/text_cleanup.hpp"
 
 namespace tessary {
 
@@ -61,8 +61,8 @@ bool tryJoin(OpenLine& open, const PlacedRun& placed) {
     bool joins = std::abs(placed.v - open.v) < 0.25 * size &&
                  std::abs(run.size - size) <= 0.18 * size && gap > -0.3 * size && gap < 0.55 * size;
     if (!joins) return false;
-    bool lineEndsInSpace = !line.text.empty() && line.text.back() == ' ';
-    bool runStartsWithSpace = !run.text.empty() && run.text.front() == ' ';
+    bool lineEndsInSpace = !line.text.empty() && isSpace(line.text.back());
+    bool runStartsWithSpace = !run.text.empty() && isSpace(run.text.front());
     if (gap > 0.12 * size && !lineEndsInSpace && !runStartsWithSpace) line.text += ' ';
     line.text += run.text;
     line.w = placed.u + run.w - open.u;
@@ -72,7 +72,7 @@ bool tryJoin(OpenLine& open, const PlacedRun& placed) {
 
 // White space is collapsed once, when the line is complete.
 void finish(OpenLine& open, std::vector<TextLine>& lines) {
-    open.line.text = squish(open.line.text);
+    squishInPlace(open.line.text);
     if (!open.line.text.empty()) lines.push_back(std::move(open.line));
 }
 
@@ -100,6 +100,8 @@ std::vector<TextLine> buildLines(const std::vector<TextRun>& runs, int page) {
         }
         finish(open, lines);
     }
+    // Page models are kept for the whole analysis: give back the room reserved above.
+    lines.shrink_to_fit();
     return lines;
 }
 

@@ -6,26 +6,11 @@
 #include "common/numbers.hpp"
 #include "common/text.hpp"
 #include "page/page_model.hpp"
+#include "page/text_cleanup.hpp"
 
 namespace tessary {
 
 namespace {
-
-// Runs of white space become one space, in place.
-void collapseInPlace(std::string& s) {
-    std::size_t out = 0;
-    bool inSpace = false;
-    for (char c : s) {
-        if (isSpace(c)) {
-            if (!inSpace) s[out++] = ' ';
-            inSpace = true;
-        } else {
-            s[out++] = c;
-            inSpace = false;
-        }
-    }
-    s.resize(out);
-}
 
 bool isBlank(const std::string& s) {
     return s.empty() || (s.size() == 1 && s[0] == ' ');

@@ -1,12 +1,16 @@
 // The fixture builder checked the way other tools read its files.
 #include "pdf_builder.hpp"
 
+#include "pdf/document.hpp"
+
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <numbers>
 #include <string>
 
 namespace {
@@ -89,6 +93,39 @@ TEST(TextWidth, UsesTheStandardFontMetrics) {
     };
     for (const auto& c : cases) {
         EXPECT_NEAR(planset::textWidth(c.font, c.text, c.size), c.width, 1e-9) << c.text;
+    }
+}
+
+TEST(PdfBuilder, ReaderSeesOneItemPerTextCallWithItsSizeAngleAndWidth) {
+    struct Case {
+        double x, y, size, angle;
+        Font font;
+        std::string text;
+    };
+    const Case cases[] = {
+        {100, 1400, 10, 0, Font::Helvetica, "Hello"},
+        {300, 900, 24, 90, Font::HelveticaBold, "C-101"},
+        {600, 600, 7.5, 30, Font::TimesRoman, "24\" RCP @ 0.50%"},
+        {900, 900, 12, -90, Font::Courier, "(12) 6\" BOLLARDS"},
+        {1200, 300, 9, 45, Font::Helvetica, "café"},
+    };
+    planset::PdfBuilder pdf;
+    auto& page = pdf.addPage();
+    for (const auto& c : cases)
+        page.text(c.x, c.y, c.size, c.text, c.angle, c.font);
+    const auto bytes = std::make_shared<const std::vector<unsigned char>>(pdf.build());
+    const auto items = tessary::pdf::Document::open(bytes)->page(0)->textContent();
+    ASSERT_EQ(items.size(), std::size(cases));
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const auto& c = cases[i];
+        const auto& m = items[i].matrix;
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(items[i].str, c.text);
+        EXPECT_NEAR(std::hypot(m[2], m[3]), c.size, 1e-3);
+        EXPECT_NEAR(std::atan2(m[1], m[0]) * 180 / std::numbers::pi, c.angle, 1e-3);
+        EXPECT_NEAR(m[4], c.x, 1e-3);
+        EXPECT_NEAR(m[5], c.y, 1e-3);
+        EXPECT_NEAR(items[i].width, planset::textWidth(c.font, c.text, c.size), 1e-3);
     }
 }
 

@@ -4,7 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 tools/setup.sh
 cmake --preset release >/dev/null
-cmake --build --preset release --target tessary planset-dense bench-read-pages bench-analyze
+cmake --build --preset release --target tessary planset-dense example-planset bench-read-pages bench-analyze bench-writers
 mkdir -p build/bench
 dense=build/bench/dense-300.pdf
 [ -f "$dense" ] || build/release/tools/planset/planset-dense "$dense"
@@ -15,3 +15,6 @@ build/release/tools/bench/bench-read-pages "$dense"
 echo
 echo "== Complete analysis =="
 build/release/tools/bench/bench-analyze build/release/cli/tessary tools/bench/pdfjs/extract_text.mjs "$dense"
+echo
+echo "== Deliverable writers =="
+build/release/tools/bench/bench-writers build/release/cli/tessary assets/example/Lakeside-LotF.pdf

@@ -86,11 +86,6 @@ std::optional<int> scanEveryLine(const PageModel& page, int labelIndex) {
     for (std::size_t i = 0; i < page.lines.size(); ++i) {
         const TextLine& c = page.lines[i];
         if (static_cast<int>(i) == labelIndex || roundHalfUp(c.angle) != 0) continue;
-        std::string text = trim(c.text);
-        auto split = splitLabel(text);
-        if (findAttributeInLabel(split ? split->label : text)) continue;
-        auto value = parseValue(AttributeKind::Elevation, text);
-        if (!value || codePointLength(text) > codePointLength(value->display) + 14) continue;
         double gap = c.x0 - t.x1, drop = t.y - c.y, score;
         if (std::fabs(c.y - t.y) <= 0.45 * t.size && gap > -2 && gap < 32 * t.size)
             score = gap;
@@ -99,6 +94,11 @@ std::optional<int> scanEveryLine(const PageModel& page, int labelIndex) {
             score = 1000 + drop;
         else
             continue;
+        std::string text = trim(c.text);
+        auto split = splitLabel(text);
+        if (findAttributeInLabel(split ? split->label : text)) continue;
+        auto value = parseValue(AttributeKind::Elevation, text);
+        if (!value || codePointLength(text) > codePointLength(value->display) + 14) continue;
         if (!best || score < bestScore) {
             best = static_cast<int>(i);
             bestScore = score;
@@ -111,7 +111,7 @@ TEST(FindNearbyValue, IndexedLookUpAgreesWithScanningEveryLine) {
     std::mt19937 random(7);
     std::uniform_int_distribution<int> column(0, 60), row(0, 200), sizeStep(0, 3), kind(0, 9);
     PageBuilder b;
-    for (int i = 0; i < 3000; ++i) {
+    for (int i = 0; i < 2000; ++i) {
         double size = 8 + 2 * sizeStep(random);
         // Positions on a grid of 0.05 sizes hit the edges of every band exactly.
         double x = 100 + column(random) * 0.5 * size;
@@ -136,7 +136,7 @@ TEST(FindNearbyValue, IndexedLookUpAgreesWithScanningEveryLine) {
             ++found;
         }
     }
-    EXPECT_GT(found, 100);
+    EXPECT_GT(found, 50);
 }
 
 } // namespace

@@ -3,10 +3,12 @@
 #pragma once
 
 #include <algorithm>
+#include <deque>
 #include <string>
 #include <vector>
 
 #include "common/text.hpp"
+#include "detect/detect_items.hpp"
 #include "page/page_model.hpp"
 #include "result/takeoff.hpp"
 
@@ -107,5 +109,39 @@ inline Sheet sheet(int page, const std::string& number, const std::string& title
     s.label = number.empty() ? "Page " + std::to_string(page + 1) : number;
     return s;
 }
+
+// Sheets added one after another, each a page of its own.
+class PlanSet {
+public:
+    PageBuilder& add(const std::string& number, const std::string& title) {
+        int page = static_cast<int>(builders_.size());
+        builders_.emplace_back(page);
+        sheets_.push_back(sheet(page, number, title));
+        return builders_.back();
+    }
+    std::vector<PageModel> pages() const {
+        std::vector<PageModel> out;
+        for (const PageBuilder& b : builders_)
+            out.push_back(b.build());
+        return out;
+    }
+    const std::vector<Sheet>& sheets() const { return sheets_; }
+    DetectedItems detect() const { return detectItems(pages(), sheets_); }
+
+private:
+    std::deque<PageBuilder> builders_; // references stay valid as sheets are added
+    std::vector<Sheet> sheets_;
+};
+
+inline const Item* itemWithKey(const DetectedItems& found, const std::string& key) {
+    for (const Item& item : found.items)
+        if (item.key == key) return &item;
+    return nullptr;
+}
+inline bool hasItem(const DetectedItems& found, const std::string& key) {
+    return itemWithKey(found, key) != nullptr;
+}
+// The item would not outlive a temporary result.
+const Item* itemWithKey(DetectedItems&& found, const std::string& key) = delete;
 
 } // namespace tessary::fixture

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <optional>
 
 #include "detect/detect_items.hpp"
@@ -9,7 +8,9 @@
 namespace tessary {
 namespace {
 
+using fixture::itemWithKey;
 using fixture::PageBuilder;
+using fixture::PlanSet;
 
 struct PlanSheet {
     std::string number;
@@ -17,39 +18,20 @@ struct PlanSheet {
     std::vector<std::string> tags; // each a short line of its own, left to right
 };
 
-struct PlanSet {
-    std::vector<PageModel> pages;
-    std::vector<Sheet> sheets;
+// A sheet whose tags stand in a row 120 units apart, a little lower on each page so that they
+// are not taken for boilerplate.
+PageBuilder& addSheet(fixture::PlanSet& set, const PlanSheet& s) {
+    PageBuilder& page = set.add(s.number, s.title);
+    double y = 800 - 40 * static_cast<double>(set.sheets().size() - 1);
+    for (std::size_t k = 0; k < s.tags.size(); ++k)
+        page.line(s.tags[k], 300 + 120 * static_cast<double>(k), y);
+    return page;
+}
 
-    // A sheet whose tags stand in a row 120 units apart, a little lower on each page so that
-    // they are not taken for boilerplate.
-    PageBuilder& add(const PlanSheet& s) {
-        int page = static_cast<int>(pages.size());
-        builders.emplace_back(page);
-        sheets.push_back(fixture::sheet(page, s.number, s.title));
-        for (std::size_t k = 0; k < s.tags.size(); ++k)
-            builders.back().line(s.tags[k], 300 + 120 * static_cast<double>(k), 800 - 40 * page);
-        return builders.back();
-    }
-    // A window schedule sheet.
-    void addSchedule(const std::vector<std::vector<std::string>>& rows,
-                     const std::string& title = "WINDOW SCHEDULE") {
-        fixture::schedule(add({"A6.1", "SCHEDULES", {}}), title, rows);
-    }
-    DetectedItems detect() {
-        pages.clear();
-        for (const PageBuilder& b : builders)
-            pages.push_back(b.build());
-        return detectItems(pages, sheets);
-    }
-
-    std::deque<PageBuilder> builders; // stable references as sheets are added
-};
-
-const Item* itemWithKey(const DetectedItems& found, const std::string& key) {
-    for (const Item& item : found.items)
-        if (item.key == key) return &item;
-    return nullptr;
+// A window schedule on a sheet of its own.
+void addSchedule(fixture::PlanSet& set, const std::vector<std::vector<std::string>>& rows,
+                 const std::string& title = "WINDOW SCHEDULE") {
+    fixture::schedule(set.add("A6.1", "SCHEDULES"), title, rows);
 }
 
 std::vector<const Conflict*> conflictsOfKind(const DetectedItems& found, const std::string& kind) {
@@ -156,8 +138,8 @@ TEST(TagItems, CountingRules) {
         SCOPED_TRACE(c.name);
         PlanSet set;
         for (const PlanSheet& s : c.sheets)
-            set.add(s);
-        if (!c.schedule.empty()) set.addSchedule(c.schedule);
+            addSheet(set, s);
+        if (!c.schedule.empty()) addSchedule(set, c.schedule);
         DetectedItems found = set.detect();
         const Item* item = itemWithKey(found, c.mark);
         ASSERT_NE(item, nullptr);
@@ -186,8 +168,8 @@ TEST(TagItems, ScheduleAgainstPlansConflict) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scheduled);
         PlanSet set;
-        set.add({"A1.1", "FLOOR PLAN", {"W-1", "W-1", "W-1", "W-1"}});
-        set.addSchedule({{"W-1", kShape, "SH", c.scheduled}});
+        addSheet(set, {"A1.1", "FLOOR PLAN", {"W-1", "W-1", "W-1", "W-1"}});
+        addSchedule(set, {{"W-1", kShape, "SH", c.scheduled}});
         DetectedItems found = set.detect();
         const Item* item = itemWithKey(found, "W-1");
         ASSERT_NE(item, nullptr);
@@ -217,9 +199,9 @@ TEST(TagItems, ScheduleAgainstPlansConflict) {
 
 TEST(TagItems, MarkMissingFromTheSchedule) {
     PlanSet set;
-    PageBuilder& plan = set.add({"A1.1", "FLOOR PLAN", {"W-1", "W-9"}});
+    PageBuilder& plan = addSheet(set, {"A1.1", "FLOOR PLAN", {"W-1", "W-9"}});
     plan.block({{"W-8", 300, 600}, {"EXISTING WINDOW", 300, 588}});
-    set.addSchedule({{"W-1", kShape, "SH", "1"}});
+    addSchedule(set, {{"W-1", kShape, "SH", "1"}});
     DetectedItems found = set.detect();
 
     const Item* missing = itemWithKey(found, "W-9");
@@ -249,8 +231,9 @@ TEST(TagItems, MarkMissingFromTheSchedule) {
 
 TEST(TagItems, ScheduledMarksNeverPlaced) {
     PlanSet set;
-    set.add({"A1.1", "FLOOR PLAN", {"W-1"}});
-    set.addSchedule(
+    addSheet(set, {"A1.1", "FLOOR PLAN", {"W-1"}});
+    addSchedule(
+        set,
         {{"W-1", kShape, "SH", "1"}, {"D-1"}, {"D-2", "36x84", "FLUSH", "3"}, {"X1", "", "", "2"}},
         "DOOR AND WINDOW SCHEDULE");
     DetectedItems found = set.detect();
@@ -312,9 +295,9 @@ TEST(TagItems, ScheduledMarksNeverPlaced) {
 
 TEST(TagItems, ScheduleRowWithoutSizeMarksTheTaggedItem) {
     PlanSet set;
-    PageBuilder& plan = set.add({"A1.1", "FLOOR PLAN", {"W-5", "W-6"}});
+    PageBuilder& plan = addSheet(set, {"A1.1", "FLOOR PLAN", {"W-5", "W-6"}});
     plan.line("36\" x 48\"", 290, 780); // beside W-5 only
-    set.addSchedule({{"W-5", "", "SH", "1"}, {"W-6", "", "SH", "1"}});
+    addSchedule(set, {{"W-5", "", "SH", "1"}, {"W-6", "", "SH", "1"}});
     DetectedItems found = set.detect();
     const Item* w5 = itemWithKey(found, "W-5");
     const Item* w6 = itemWithKey(found, "W-6");
@@ -340,9 +323,9 @@ TEST(TagItems, ScheduleSizeAgainstPlanNote) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.note);
         PlanSet set;
-        PageBuilder& plan = set.add({"A1.1", "FLOOR PLAN", {"W-1"}});
+        PageBuilder& plan = addSheet(set, {"A1.1", "FLOOR PLAN", {"W-1"}});
         plan.line(c.note, 300, 400);
-        set.addSchedule({{"W-1", kShape, "SH", "1"}});
+        addSchedule(set, {{"W-1", kShape, "SH", "1"}});
         DetectedItems found = set.detect();
         auto conflicts = conflictsOfKind(found, "cross-sheet");
         ASSERT_EQ(conflicts.size(), c.conflict ? 1u : 0u);
@@ -388,8 +371,8 @@ TEST(TagItems, WhichLinesCarryTags) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PlanSet set;
-        set.add({"A1.1", "FLOOR PLAN", {}}).block(c.block);
-        set.add({"SK-1", "SKETCH", {}});
+        addSheet(set, {"A1.1", "FLOOR PLAN", {}}).block(c.block);
+        addSheet(set, {"SK-1", "SKETCH", {}});
         DetectedItems found = set.detect();
         EXPECT_EQ(itemWithKey(found, c.mark) != nullptr, c.found);
     }
@@ -399,9 +382,9 @@ TEST(TagItems, BoilerplateOnThreePagesIsNotCounted) {
     for (int pages : {2, 3}) {
         PlanSet set;
         for (int p = 0; p < pages; ++p)
-            set.add({"A1." + std::to_string(p + 1), "FLOOR PLAN", {}})
+            addSheet(set, {"A1." + std::to_string(p + 1), "FLOOR PLAN", {}})
                 .line("W1", 300 + 0.5 * p, 800);
-        EXPECT_EQ(itemWithKey(set.detect(), "W1") != nullptr, pages < 3) << pages << " pages";
+        EXPECT_EQ(fixture::hasItem(set.detect(), "W1"), pages < 3) << pages << " pages";
     }
 }
 
@@ -416,8 +399,9 @@ TEST(TagItems, DimensionsBesideTheTag) {
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.x << "," << c.y);
         PlanSet set;
-        set.add({"A1.1", "FLOOR PLAN", {"W-1"}}).line("3'-0\" x 5'-0\"", c.x, c.y);
-        const Item* item = itemWithKey(set.detect(), "W-1");
+        addSheet(set, {"A1.1", "FLOOR PLAN", {"W-1"}}).line("3'-0\" x 5'-0\"", c.x, c.y);
+        DetectedItems found = set.detect();
+        const Item* item = itemWithKey(found, "W-1");
         ASSERT_NE(item, nullptr);
         EXPECT_EQ(item->dimensions, c.beside ? kShape : "");
     }
@@ -425,8 +409,8 @@ TEST(TagItems, DimensionsBesideTheTag) {
 
 TEST(TagItems, TableUnderTwoTitlesCountsItsRowsOnce) {
     PlanSet set;
-    set.add({"A1.1", "FLOOR PLAN", {}});
-    PageBuilder& sheet = set.add({"A6.1", "SCHEDULES", {}});
+    addSheet(set, {"A1.1", "FLOOR PLAN", {}});
+    PageBuilder& sheet = addSheet(set, {"A6.1", "SCHEDULES", {}});
     fixture::schedule(sheet, "WINDOW SCHEDULE", {{"W-7", kShape, "SH", "2"}});
     sheet.line("GLAZING SCHEDULE", 100, 1495, 8);
     DetectedItems found = set.detect();

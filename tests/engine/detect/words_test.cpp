@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "detect/callout_words.hpp"
+#include "detect/patterns.hpp"
 #include "detect/tag_rules.hpp"
 
 namespace tessary {
@@ -99,6 +100,28 @@ TEST(TitleCase, CapitalisesFirstLetterAndLettersAfterWhiteSpace) {
     };
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(titleCase(text), expected) << text;
+}
+
+TEST(SharedPatterns, ExistingWork) {
+    const std::pair<const char*, bool> cases[] = {
+        {"EXISTING CURB", true}, {"EXIST. 8\" WM", true}, {"EX. 8\" WM", true}, {"EX.WM", true},
+        {"CURB EX.", true},      {"TO REMAIN", true},     {"BY OTHERS", true},  {"INDEX. 5", false},
+        {"EXTRA CURB", false},   {"NEXT TO", false},
+    };
+    for (const auto& [text, existing] : cases)
+        EXPECT_EQ(isExistingWork(text), existing) << text;
+}
+
+TEST(SharedPatterns, DimensionPair) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"3'-0\" x 5'-0\"", "3'-0\" x 5'-0\""},
+        {"W-3 36\"X48\" FIXED", "36\" x 48\""},
+        {"3' 0 1/2\" × 6' 8\"", "3' 0 1/2\" x 6' 8\""},
+        {"24 x 36", ""}, // bare numbers need an inch mark
+        {"36\" WIDE", ""},
+    };
+    for (const auto& [text, pair] : cases)
+        EXPECT_EQ(findDimensionPair(text), pair) << text;
 }
 
 } // namespace

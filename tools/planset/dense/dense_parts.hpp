@@ -66,6 +66,8 @@ void circleTag(PageBuilder& page, double x, double y, double size, std::string_v
 void hexagonTag(PageBuilder& page, double x, double y, double size, std::string_view s);
 // A dimension between a and b (horizontal or vertical) with extension ticks and its text.
 void dimension(PageBuilder& page, Point a, Point b, std::string_view s, double size);
+// The drawing's title, underlined, with its scale, at the lower left of the plan area.
+void planTitle(PageBuilder& page, const SheetInfo& sheet);
 // Words of `text` filled into lines no wider than `width` (a longer word gets its own line).
 std::vector<std::string> wrapWords(std::string_view text, Font font, double size, double width);
 // Feet and inches, e.g. 24'-6".

@@ -47,6 +47,15 @@ void dimension(PageBuilder& page, Point a, Point b, std::string_view s, double s
     }
 }
 
+void planTitle(PageBuilder& page, const SheetInfo& sheet) {
+    const std::string title = sheet.title.substr(0, sheet.title.find(" - "));
+    page.text(kPlanArea.x0 + 16, kPlanArea.y0 + 22, 14, title, 0, Font::HelveticaBold);
+    page.lineWidth(1);
+    page.line({kPlanArea.x0 + 16, kPlanArea.y0 + 18},
+              {kPlanArea.x0 + 16 + textWidth(Font::HelveticaBold, title, 14), kPlanArea.y0 + 18});
+    page.text(kPlanArea.x0 + 16, kPlanArea.y0 + 8, 8, "SCALE: " + sheet.scale);
+}
+
 std::vector<std::string> wrapWords(std::string_view text, Font font, double size, double width) {
     std::vector<std::string> lines;
     std::string current;

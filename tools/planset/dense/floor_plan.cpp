@@ -144,13 +144,8 @@ void devices(PageBuilder& page, Random& random) {
     }
 }
 
-void planTitle(PageBuilder& page, const SheetInfo& sheet) {
-    const std::string title = sheet.title.substr(0, sheet.title.find(" - "));
-    page.text(kPlanArea.x0 + 16, kPlanArea.y0 + 22, 14, title, 0, Font::HelveticaBold);
-    page.lineWidth(1);
-    page.line({kPlanArea.x0 + 16, kPlanArea.y0 + 18},
-              {kPlanArea.x0 + 16 + textWidth(Font::HelveticaBold, title, 14), kPlanArea.y0 + 18});
-    page.text(kPlanArea.x0 + 16, kPlanArea.y0 + 8, 8, "SCALE: " + sheet.scale);
+void planTitleAndMarks(PageBuilder& page, const SheetInfo& sheet) {
+    planTitle(page, sheet);
     page.circle({kPlanArea.x0 + 320, kPlanArea.y0 + 22}, 14);
     page.line({kPlanArea.x0 + 320, kPlanArea.y0 + 8}, {kPlanArea.x0 + 320, kPlanArea.y0 + 44});
     page.text(kPlanArea.x0 + 316, kPlanArea.y0 + 48, 8, "N", 0, Font::HelveticaBold);
@@ -165,7 +160,7 @@ void drawFloorPlan(PageBuilder& page, const SheetInfo& sheet, Random& random) {
     roomsAndDoors(page, rooms, random);
     windowsAndDimensions(page, random);
     devices(page, random);
-    planTitle(page, sheet);
+    planTitleAndMarks(page, sheet);
 }
 
 } // namespace planset::dense

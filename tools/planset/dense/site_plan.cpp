@@ -134,7 +134,7 @@ void stormNetwork(PageBuilder& page, int network, Random& random) {
             next = at;
         }
         if (next.x == at.x && next.y == at.y) continue;
-        page.lineWidth(1.6);
+        page.lineWidth(1.1);
         page.line(at, next);
         const double textAngle = std::fmod(angle, 180.0);
         const double radians = textAngle * std::numbers::pi / 180;
@@ -218,13 +218,8 @@ void annotations(PageBuilder& page, Random& random) {
     }
 }
 
-void planTitle(PageBuilder& page, const SheetInfo& sheet) {
-    const std::string title = sheet.title.substr(0, sheet.title.find(" - "));
-    page.text(kPlanArea.x0 + 16, kPlanArea.y0 + 22, 14, title, 0, Font::HelveticaBold);
-    page.lineWidth(1);
-    page.line({kPlanArea.x0 + 16, kPlanArea.y0 + 18},
-              {kPlanArea.x0 + 16 + textWidth(Font::HelveticaBold, title, 14), kPlanArea.y0 + 18});
-    page.text(kPlanArea.x0 + 16, kPlanArea.y0 + 8, 8, "SCALE: " + sheet.scale);
+void planTitleAndMarks(PageBuilder& page, const SheetInfo& sheet) {
+    planTitle(page, sheet);
     const double feet = scaleFeet(sheet);
     const double barX = kPlanArea.x0 + 240;
     for (int i = 0; i < 4; ++i) {
@@ -252,7 +247,7 @@ void drawSitePlan(PageBuilder& page, const SheetInfo& sheet, Random& random) {
     spotElevations(page, terrain, random);
     dimensions(page, sheet, random);
     annotations(page, random);
-    planTitle(page, sheet);
+    planTitleAndMarks(page, sheet);
 }
 
 } // namespace planset::dense

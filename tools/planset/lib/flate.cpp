@@ -7,7 +7,9 @@
 namespace planset::detail {
 
 std::string deflateBytes(std::string_view data) {
-    constexpr int kLevel = 6;
+    // Fastest level: large generated sets stay quick to write, and readers inflate any level
+    // equally fast.
+    constexpr int kLevel = Z_BEST_SPEED;
     uLongf size = compressBound(static_cast<uLong>(data.size()));
     std::string out(size, '\0');
     const int status = compress2(reinterpret_cast<Bytef*>(out.data()), &size,

@@ -5,7 +5,8 @@ namespace planset {
 namespace detail {
 namespace {
 
-// Codes WinAnsi leaves unused (127, 129, 141, 143, 144, 157) carry the bullet's width.
+// Widths per 1000 units of text space for codes 32..255; in every table the codes WinAnsi
+// leaves unused (127, 129, 141, 143, 144, 157) carry the bullet's width.
 constexpr WidthTable kHelveticaWidths = {
     278,  278, 355, 556, 556, 889,  667,  191,  333, 333,  389, 584, 278,  333, 278, 278, // 32-47
     556,  556, 556, 556, 556, 556,  556,  556,  556, 556,  278, 278, 584,  584, 584, 556, // 48-63

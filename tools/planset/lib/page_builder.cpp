@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fmt/format.h>
+#include <iterator>
 #include <numbers>
 #include <utility>
 
@@ -44,7 +46,8 @@ std::pair<double, double> direction(double angleDeg) {
     return {std::cos(radians), std::sin(radians)};
 }
 
-void cm(std::string& out, double x, double y, double w, double h) {
+// Saves the graphics state and maps the unit square onto the rectangle, as images are placed.
+void placeUnitSquare(std::string& out, double x, double y, double w, double h) {
     out += "q ";
     number(out, w);
     out += "0 0 ";
@@ -89,7 +92,7 @@ void PageBuilder::textMatrix(const std::array<double, 6>& m, std::string_view s,
 }
 
 void PageBuilder::paintImage(double x, double y, double w, double h, ImageSpec spec) {
-    cm(content_, x, y, w, h);
+    placeUnitSquare(content_, x, y, w, h);
     content_ += "/Im";
     content_ += std::to_string(images_.size());
     content_ += " Do Q\n";
@@ -110,8 +113,9 @@ void PageBuilder::inlineImage(double x, double y, double w, double h) {
     static constexpr char kHex[] = "0123456789abcdef";
     const std::string pixels = detail::greyPixels(
         kInlineImageSide, kInlineImageSide, 0x1000u + static_cast<std::uint32_t>(inlineImages_++));
-    cm(content_, x, y, w, h);
-    content_ += "BI /W 16 /H 16 /CS /G /BPC 8 /F /AHx ID\n";
+    placeUnitSquare(content_, x, y, w, h);
+    fmt::format_to(std::back_inserter(content_), "BI /W {0} /H {0} /CS /G /BPC 8 /F /AHx ID\n",
+                   kInlineImageSide);
     for (std::size_t i = 0; i < pixels.size(); ++i) {
         const auto byte = static_cast<unsigned char>(pixels[i]);
         content_.push_back(kHex[byte >> 4]);

@@ -25,7 +25,10 @@ struct PageObjects {
 
 class Writer {
 public:
-    explicit Writer(int objectCount) : offsets_(static_cast<std::size_t>(objectCount) + 1, 0) {}
+    Writer(int objectCount, std::size_t expectedBytes)
+        : offsets_(static_cast<std::size_t>(objectCount) + 1, 0) {
+        out_.reserve(expectedBytes);
+    }
 
     std::string& out() { return out_; }
 
@@ -110,7 +113,9 @@ std::vector<unsigned char> PdfBuilder::build() const {
     const int infoObject = title_.empty() ? 0 : next++;
     std::vector<PageObjects> objects;
     objects.reserve(pages_.size());
+    std::size_t contentBytes = 0;
     for (const auto& page : pages_) {
+        contentBytes += page.content_.size();
         PageObjects o;
         o.page = next++;
         o.content = next++;
@@ -121,7 +126,8 @@ std::vector<unsigned char> PdfBuilder::build() const {
         objects.push_back(o);
     }
 
-    Writer writer(next - 1);
+    // Dense drawing content compresses to about a third.
+    Writer writer(next - 1, 16384 + (compress_ ? contentBytes / 3 : contentBytes));
     auto& out = writer.out();
     out += "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n";
 

@@ -36,7 +36,7 @@ std::string_view fontResourceName(Font font);
 constexpr std::array<Font, 4> kAllFonts = {Font::Helvetica, Font::HelveticaBold, Font::Courier,
                                            Font::TimesRoman};
 
-// A number in PDF syntax: fixed notation with at most `decimals` places, trailing zeros
+// A number in PDF syntax: rounded to `decimals` places (0..6), fixed notation, trailing zeros
 // dropped, never "-0"; a value that is not finite is written as 0.
 void appendNumber(std::string& out, double value, int decimals = 4);
 // Bytes as a PDF literal string with ( ) \ and line breaks escaped.

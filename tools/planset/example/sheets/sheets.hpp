@@ -1,0 +1,34 @@
+// The fourteen sheets of the example set, in order, and the function that draws each one.
+#pragma once
+
+#include <vector>
+
+#include "canvas.hpp"
+#include "sheet_frame.hpp"
+
+namespace planset::example {
+
+struct SheetSpec {
+    TitleBlock block; // an empty number means the sheet has no drawn title block
+    PageTurn turn = PageTurn::None;
+    void (*draw)(Canvas&) = nullptr;
+};
+
+const std::vector<SheetSpec>& exampleSheets();
+
+void drawCoverSheet(Canvas& canvas);
+void drawGeneralNotes(Canvas& canvas);
+void drawExistingConditions(Canvas& canvas);
+void drawAerialExhibit(Canvas& canvas);
+void drawSitePlan(Canvas& canvas);
+void drawGradingPlan(Canvas& canvas);
+void drawPondPlan(Canvas& canvas);
+void drawStructureSchedule(Canvas& canvas);
+void drawUtilityPlan(Canvas& canvas);
+void drawErosionControlPlan(Canvas& canvas);
+void drawSigningPlan(Canvas& canvas);
+void drawTreePreservationPlan(Canvas& canvas);
+void drawConstructionDetails(Canvas& canvas);
+void drawScannedBoringPlan(Canvas& canvas);
+
+} // namespace planset::example
