@@ -1,3 +1,4 @@
+// Quantity call-outs of one thing on several sheets, folded into one summed item.
 #include <unordered_map>
 
 #include <fmt/format.h>

@@ -1,3 +1,4 @@
+// Item detection over a whole plan set: every detector step, in its fixed order.
 #include "detect/detect_items.hpp"
 
 #include <set>

@@ -1,3 +1,4 @@
+// Call-out words without a stated quantity: counted from the text, or left to measure.
 #include <algorithm>
 #include <unordered_map>
 

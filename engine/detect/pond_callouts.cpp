@@ -1,3 +1,4 @@
+// Stormwater ponds and basins named on the plans.
 #include <unordered_map>
 
 #include "common/regex.hpp"

@@ -1,3 +1,4 @@
+// Quantities written on the plans, and the rows of site data tables.
 #include <cmath>
 #include <cstdlib>
 #include <set>

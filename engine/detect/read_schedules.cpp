@@ -1,3 +1,4 @@
+// Schedules read off the sheets: title, region under it, header, columns and body rows.
 #include "detect/schedules.hpp"
 
 #include <algorithm>

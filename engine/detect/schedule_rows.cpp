@@ -1,3 +1,4 @@
+// The cells of a schedule row read as a quantity, a size and a spec.
 #include "detect/schedules.hpp"
 
 #include <cstdlib>

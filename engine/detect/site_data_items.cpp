@@ -1,3 +1,4 @@
+// Items priced straight from the engineer's site data table.
 #include <cmath>
 #include <set>
 #include <vector>

@@ -1,3 +1,4 @@
+// Tags on the plans, and plan notes that give a mark its size.
 #include "detect/tag_hits.hpp"
 
 #include <cmath>

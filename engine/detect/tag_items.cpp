@@ -1,3 +1,4 @@
+// Tagged marks counted, set beside their schedule rows, and the conflicts between the two.
 #include <algorithm>
 #include <cmath>
 #include <optional>

@@ -1,3 +1,4 @@
+// The row that asks for the trees of a tree preservation plan to be counted by eye.
 #include <algorithm>
 
 #include "common/regex.hpp"

@@ -1,8 +1,7 @@
+// Schedule rows no plan shows, and scheduled openings without a size.
 #include <optional>
 #include <set>
 #include <unordered_map>
-
-#include <fmt/format.h>
 
 #include "common/numbers.hpp"
 #include "detect/detect_steps.hpp"

@@ -90,6 +90,10 @@ std::unique_ptr<Document> Document::open(std::shared_ptr<const std::vector<unsig
     bool failed = false;
     fz_var(doc);
     fz_var(stream);
+    fz_var(pages);
+    fz_var(needsPassword);
+    fz_var(unlocked);
+    fz_var(failed);
     fz_try(ctx) {
         stream = fz_open_memory(ctx, impl->bytes->data(), impl->bytes->size());
         doc = pdf_open_document_with_stream(ctx, stream);
@@ -115,6 +119,8 @@ std::unique_ptr<Page> Document::page(int index) {
     fz_context* ctx = impl_->ctx;
     pdf_page* page = nullptr;
     bool failed = false;
+    fz_var(page);
+    fz_var(failed);
     fz_try(ctx) { page = pdf_load_page(ctx, impl_->doc, index); }
     fz_catch(ctx) { failed = true; }
     if (failed || !page)
@@ -144,6 +150,10 @@ PageGeometry Page::geometry() {
     fz_matrix ctm{};
     int rotate = 0;
     bool failed = false;
+    fz_var(box);
+    fz_var(ctm);
+    fz_var(rotate);
+    fz_var(failed);
     fz_try(ctx) {
         pdf_page_transform(ctx, impl_->page, &box, &ctm);
         rotate = pdf_to_int(ctx, pdf_dict_get_inheritable(ctx, impl_->page->obj, PDF_NAME(Rotate)));

@@ -138,6 +138,7 @@ bool collectOperators(fz_context* ctx, pdf_document* doc, pdf_page* page,
     Collector* proc = nullptr;
     bool ok = true;
     fz_var(proc);
+    fz_var(ok);
     fz_try(ctx) {
         proc = static_cast<Collector*>(pdf_new_processor(ctx, sizeof(Collector)));
         proc->doc = doc;

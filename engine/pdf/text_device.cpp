@@ -29,6 +29,7 @@ void appendUtf8(std::string& s, int ucs) {
 // The glyph's advance in text space; 0 when the font cannot say (the error stays inside).
 float advanceOf(fz_context* ctx, fz_font* font, int gid, int wmode) {
     float adv = 0;
+    fz_var(adv);
     fz_try(ctx) { adv = fz_advance_glyph(ctx, font, gid, wmode); }
     fz_catch(ctx) { adv = 0; }
     return adv;
@@ -134,6 +135,7 @@ bool runTextDevice(fz_context* ctx, pdf_page* page, std::vector<TextItem>* items
     TextDevice* dev = nullptr;
     bool ok = true;
     fz_var(dev);
+    fz_var(ok);
     fz_try(ctx) {
         dev = fz_new_derived_device(ctx, TextDevice);
         dev->items = items;

@@ -66,3 +66,24 @@ TEST(AnalyzeOutput, JsonIsTheCompleteResultAndOutWritesTheDeliverables) {
     EXPECT_FALSE(fs::exists(out / "Schedule.xlsx.partial"));
     fs::remove_all(dir);
 }
+
+TEST(AnalyzeOutput, SetWithNoTextStillGivesAValidResult) {
+    fs::path dir = fs::temp_directory_path() / ("tessary-notext-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    planset::PdfBuilder b;
+    b.addPage().polyline({{100, 100}, {900, 700}, {1500, 300}});
+    b.addPage().image(0, 0, 2448, 1584, 32, 32);
+    fs::path plan = dir / "linework.pdf";
+    b.save(plan.string());
+
+    ASSERT_EQ(run("--json '" + plan.string() + "'", dir / "json.txt"), 0) << slurp(dir / "json.txt");
+    auto result = nlohmann::json::parse(slurp(dir / "json.txt"));
+    ASSERT_EQ(result["sheets"].size(), 2u);
+    EXPECT_EQ(result["sheets"][0]["kind"], "vector");
+    EXPECT_EQ(result["sheets"][1]["kind"], "raster");
+    EXPECT_EQ(result["sheets"][1]["label"], "Page 2");
+    EXPECT_TRUE(result["items"].empty());
+    EXPECT_FALSE(result["notes"].empty());
+    EXPECT_EQ(result["planSet"]["name"], "linework") << "named after its file";
+    fs::remove_all(dir);
+}

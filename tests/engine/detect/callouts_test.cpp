@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "detect/detect_items.hpp"
 #include "plan_fixture.hpp"
 
@@ -409,6 +411,28 @@ TEST(DetectItems, StepsAppendInTheirFixedOrder) {
         keys.push_back(item.key);
     EXPECT_EQ(keys, (std::vector<std::string>{"CB-1", "POND 1", "Q:40|LF|15\" RCP", "K:Stop bar",
                                               "A:asphalt|SF|Asphalt pavement", "T:trees"}));
+}
+
+TEST(DetectItems, MalformedPagesAreReadWithoutFailing) {
+    PageModel page = PageBuilder(0)
+                         .line("WINDOW SCHEDULE", 100, 1500)
+                         .line("MARK", 100, 1480)
+                         .line("SIZE", 200, 1480)
+                         .line("TYPE", 300, 1480)
+                         .line("W-1", std::nan(""), 1470)
+                         .line("W-2", 300, std::nan(""))
+                         .line("POND 1", 300, 800, std::nan(""))
+                         .line("AREA:", 300, 700)
+                         .line("120 LF OF 24\" RCP", 300, 600)
+                         .build();
+    page.blocks.push_back({{-1, 99}, "120 LF OF PIPE", 0, 0, 0, 0, 0});
+    page.blockOfLine.resize(3);
+    page.blockOfLine[2] = 42;
+    DetectedItems found = detectItems({page}, {});
+    ASSERT_FALSE(found.items.empty());
+    for (const Item& item : found.items)
+        for (const Location& loc : item.locs)
+            EXPECT_EQ(loc.sheet, "Page 1") << item.key;
 }
 
 } // namespace

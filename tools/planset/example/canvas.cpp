@@ -38,10 +38,6 @@ void Canvas::textCentred(Vec centre, double size, std::string_view s, double ang
     text(centre - along * (w / 2) - up * (kBoxMiddle * size), size, s, angleDeg, font);
 }
 
-void Canvas::textRight(Vec end, double size, std::string_view s, Font font) {
-    text({end.x - textWidthOf(s, size, font), end.y}, size, s, 0, font);
-}
-
 void Canvas::pen(const Pen& p) {
     page_.strokeColor(p.color);
     page_.lineWidth(p.width);

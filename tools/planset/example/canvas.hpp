@@ -48,8 +48,6 @@ public:
     // above, origin to advance) lies on `centre`.
     void textCentred(Vec centre, double size, std::string_view s, double angleDeg = 0,
                      Font font = Font::Helvetica);
-    // One text run ending at `end` (right-aligned, horizontal).
-    void textRight(Vec end, double size, std::string_view s, Font font = Font::Helvetica);
 
     void pen(const Pen& p);
     void fillColor(Rgb c);

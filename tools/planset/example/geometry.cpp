@@ -11,16 +11,6 @@ double distanceToSegment(Vec p, Vec a, Vec b) {
     return length(p - (a + ab * t));
 }
 
-double polygonArea(const Polyline& ring) {
-    double twice = 0;
-    for (std::size_t i = 0; i < ring.size(); ++i) {
-        const Vec a = ring[i];
-        const Vec b = ring[(i + 1) % ring.size()];
-        twice += a.x * b.y - b.x * a.y;
-    }
-    return std::abs(twice) / 2;
-}
-
 double polylineLength(const Polyline& pts) {
     double total = 0;
     for (std::size_t i = 1; i < pts.size(); ++i)

@@ -50,7 +50,6 @@ inline Vec direction(double angleDeg) {
 using Polyline = std::vector<Vec>;
 
 double distanceToSegment(Vec p, Vec a, Vec b);
-double polygonArea(const Polyline& ring);
 double polylineLength(const Polyline& pts);
 // Points on a circular arc from angle a0 to a1 (degrees), both ends included.
 Polyline arc(Vec centre, double radius, double a0Deg, double a1Deg, int segments);

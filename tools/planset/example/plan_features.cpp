@@ -80,11 +80,11 @@ void drawStreetNames(Canvas& canvas, const Viewport& view) {
     canvas.fillColor(ink::kBlack);
     const double mid = (site::kLakeshoreNorthEdge + site::kLakeshoreSouthEdge) / 2;
     const Vec lakeshore = view.toSheet({420, mid});
-    canvas.textCentred(lakeshore + Vec{0, 4}, 12, "LAKESHORE WAY", 0, Font::HelveticaBold);
-    canvas.textCentred(lakeshore + Vec{0, -12}, 7, "(60' PUBLIC RIGHT-OF-WAY)");
+    maskedText(canvas, lakeshore + Vec{0, 4}, 12, "LAKESHORE WAY", 0, Font::HelveticaBold);
+    maskedText(canvas, lakeshore + Vec{0, -12}, 7, "(60' PUBLIC RIGHT-OF-WAY)", 0);
     const Vec heron = view.toSheet({(site::kHeronWestEdge + site::kHeronEastEdge) / 2, 300});
-    canvas.textCentred(heron + Vec{-4, 0}, 12, "HERON POINT DRIVE", 90, Font::HelveticaBold);
-    canvas.textCentred(heron + Vec{12, 0}, 7, "(60' PUBLIC RIGHT-OF-WAY)", 90);
+    maskedText(canvas, heron + Vec{-4, 0}, 12, "HERON POINT DRIVE", 90, Font::HelveticaBold);
+    maskedText(canvas, heron + Vec{12, 0}, 7, "(60' PUBLIC RIGHT-OF-WAY)", 90);
 }
 
 void drawLot(Canvas& canvas, const Viewport& view) {

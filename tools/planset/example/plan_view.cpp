@@ -1,5 +1,6 @@
 #include "plan_view.hpp"
 
+#include <algorithm>
 #include <sstream>
 
 namespace planset::example {
@@ -23,11 +24,22 @@ Viewport surveyView() {
 }
 
 void labelBlock(Canvas& canvas, Vec centre, const std::vector<std::string>& lines, double size,
-                Font first, Font rest) {
+                Font first, Font rest, bool mask) {
     if (lines.empty()) return;
-    canvas.textCentred(centre, size, lines[0], 0, first);
     const double left = centre.x - textWidthOf(lines[0], size, first) / 2;
     const double baseline = centre.y - 0.315 * size;
+    if (mask) {
+        double width = textWidthOf(lines[0], size, first);
+        for (std::size_t i = 1; i < lines.size(); ++i)
+            width = std::max(width, textWidthOf(lines[i], size, rest));
+        const double pitch = size * 1.22;
+        const double bottom =
+            baseline - static_cast<double>(lines.size() - 1) * pitch - size * 0.35;
+        canvas.fillColor(ink::kWhite);
+        canvas.rect(left - 2, bottom, width + 4, baseline + size * 0.95 - bottom, true, false);
+        canvas.fillColor(ink::kBlack);
+    }
+    canvas.textCentred(centre, size, lines[0], 0, first);
     for (std::size_t i = 1; i < lines.size(); ++i)
         canvas.text({left, baseline - static_cast<double>(i) * size * 1.22}, size, lines[i], 0,
                     rest);

@@ -39,9 +39,10 @@ Viewport engineeringView();
 Viewport pondView();
 Viewport surveyView();
 
-// A stack of text lines: the first centred on `centre`, the rest left-aligned under it.
+// A stack of text lines: the first centred on `centre`, the rest left-aligned under it; with
+// `mask`, over a white box that hides the linework under the text.
 void labelBlock(Canvas& canvas, Vec centre, const std::vector<std::string>& lines, double size,
-                Font first = Font::HelveticaBold, Font rest = Font::Helvetica);
+                Font first = Font::HelveticaBold, Font rest = Font::Helvetica, bool mask = false);
 // Text lines stacked from `topLeft` downwards (baseline of the first line at topLeft.y).
 void textStack(Canvas& canvas, Vec topLeft, const std::vector<std::string>& lines, double size,
                double pitch, Font font = Font::Helvetica);

@@ -63,12 +63,6 @@ void Raster::blend(int x, int y, Colour c, double alpha) {
     samples_[i + 2] = clampSample(mix(old.b, c.b));
 }
 
-void Raster::fillRect(double x0, double y0, double x1, double y1, Colour c, double alpha) {
-    for (int y = static_cast<int>(std::floor(y0)); y < static_cast<int>(std::ceil(y1)); ++y)
-        for (int x = static_cast<int>(std::floor(x0)); x < static_cast<int>(std::ceil(x1)); ++x)
-            blend(x, y, c, alpha);
-}
-
 void Raster::fillPolygon(const Polyline& pts, Colour c, double alpha) {
     if (pts.size() < 3) return;
     double minY = pts[0].y, maxY = pts[0].y;

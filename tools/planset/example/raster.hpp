@@ -27,7 +27,6 @@ public:
     Colour get(int x, int y) const;
     // Blends `c` over the pixel with opacity `alpha` (0..1); pixels outside are ignored.
     void blend(int x, int y, Colour c, double alpha = 1);
-    void fillRect(double x0, double y0, double x1, double y1, Colour c, double alpha = 1);
     void fillPolygon(const Polyline& pts, Colour c, double alpha = 1);
     void disc(Vec centre, double radius, Colour c, double alpha = 1);
     void stroke(const Polyline& pts, double width, Colour c, double alpha = 1);

@@ -32,7 +32,7 @@ constexpr double kHeronWestEdge = 832, kHeronEastEdge = 868;
 // Parking field: one single row against the sidewalk, one double row, two aisles.
 constexpr double kParkingWest = 520, kParkingEast = 790;
 constexpr double kSidewalkNorth = 286, kCurbFront = 304;
-constexpr double kRowAEnd = 322, kAisle1End = 346, kRowB1End = 364, kRowB2End = 382;
+constexpr double kRowAEnd = 322, kAisle1End = 346, kRowB2End = 382;
 constexpr double kAisle2End = 406;
 constexpr double kStall = 9;
 constexpr double kLakeshoreDriveWest = 664, kLakeshoreDriveEast = 688;

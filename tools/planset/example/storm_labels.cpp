@@ -50,7 +50,7 @@ void labelStormStructures(Canvas& canvas, const Viewport& view, bool onlyPondShe
         const Vec label = view.toSheet(s.label);
         const Vec at = view.toSheet(s.at);
         const std::vector<std::string> lines = tagLines(s);
-        labelBlock(canvas, label, lines, kTagSize);
+        labelBlock(canvas, label, lines, kTagSize, Font::HelveticaBold, Font::Helvetica, true);
         const double half = textWidthOf(s.mark, kTagSize, Font::HelveticaBold) / 2 + 2;
         const Vec start = label + Vec{at.x < label.x ? -half : half, 0};
         leader(canvas, start, at);
@@ -70,7 +70,7 @@ void labelStormPipes(Canvas& canvas, const Viewport& view, bool onlyPondSheet) {
         if (angle > 90) angle -= 180;
         if (angle <= -90) angle += 180;
         const Vec middle = lerp(a.at, b.at, 0.5) + calloutOffset(run);
-        canvas.textCentred(view.toSheet(middle), kPipeSize, text, angle);
+        maskedText(canvas, view.toSheet(middle), kPipeSize, text, angle);
     }
 }
 

@@ -108,7 +108,7 @@ void drawExistingConditions(Canvas& canvas) {
 
     clipToDrawingArea(canvas);
     drawRoads(canvas, view, Tone::Primary);
-    drawWetland(canvas, view, false);
+    drawWetland(canvas, view, true);
     drawExistingUtilities(canvas, view);
     canvas.pen({ink::kGrey, 0.5});
     for (const ContourLine& line : existing)
@@ -119,7 +119,6 @@ void drawExistingConditions(Canvas& canvas) {
 
     labelContours(canvas, view, existing, kExistingLabels, 5.5);
     spotElevations(canvas, view, kShots, existingGround, 5.5);
-    drawWetland(canvas, view, true);
     boundaryCalls(canvas, view);
     existingFeatures(canvas, view);
     treeLabels(canvas, view);

@@ -78,7 +78,8 @@ void driveway(Canvas& canvas, const Viewport& view) {
     for (double x = lo.x; x < hi.x; x += 5)
         canvas.line({x, lo.y}, {std::min(hi.x, x + (hi.y - lo.y)), hi.y});
     labelBlock(canvas, view.toSheet({560, 586}),
-               {"SAWCUT AND REMOVE 620 SF OF", "EXISTING ASPHALT PAVEMENT"}, 7, Font::Helvetica);
+               {"SAWCUT AND REMOVE 620 SF OF", "EXISTING ASPHALT PAVEMENT"}, 7, Font::Helvetica,
+               Font::Helvetica, true);
     canvas.text(view.toSheet({720, 600}), 7, "REMOVE 48 LF OF EXISTING CURB");
     canvas.text(view.toSheet({250, 577}), 7, "4' BIKE LANE");
 }
@@ -89,14 +90,13 @@ void drawSitePlan(Canvas& canvas) {
     const Viewport view = engineeringView();
     clipToDrawingArea(canvas);
     drawRoads(canvas, view, Tone::Primary);
-    drawWetland(canvas, view, false);
+    drawWetland(canvas, view, true);
     drawPondOutline(canvas, view, Tone::Primary, true);
     drawParking(canvas, view, Tone::Primary, true);
     drawSidewalks(canvas, view, Tone::Primary);
     drawBuilding(canvas, view, Tone::Primary);
     drawLot(canvas, view);
     canvas.endClip();
-    drawWetland(canvas, view, true);
     setbackLines(canvas, view);
     siteLabels(canvas, view);
     driveway(canvas, view);

@@ -1,0 +1,52 @@
+// Item detection against page reading over the same file, side by side in one process.
+// Usage: bench-detect PLAN.pdf
+#include <fmt/format.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#include "analysis/read_pages.hpp"
+#include "detect/detect_items.hpp"
+#include "sheets/sheet_index.hpp"
+
+using namespace tessary;
+
+namespace {
+
+template <typename F> double secondsOf(F&& f) {
+    auto start = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s PLAN.pdf\n", argv[0]);
+        return 2;
+    }
+    try {
+        std::ifstream in(argv[1], std::ios::binary);
+        auto bytes = std::make_shared<std::vector<unsigned char>>(
+            (std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::vector<PageModel> pages;
+        double reading = secondsOf([&] { pages = readPages(bytes, 1); });
+        std::vector<Sheet> sheets = indexSheets(pages);
+        DetectedItems detected;
+        double detecting = secondsOf([&] { detected = detectItems(pages, sheets); });
+        std::size_t lines = 0;
+        for (const PageModel& p : pages) lines += p.lines.size();
+        fmt::print("{} pages, {} lines; {} items, {} schedule conflicts\n", pages.size(), lines,
+                   detected.items.size(), detected.conflicts.size());
+        fmt::print("{:<40} {:>8.3f} s\n", "read pages into Page models (1 thread)", reading);
+        fmt::print("{:<40} {:>8.3f} s\n", "detectItems", detecting);
+        fmt::print("ratio detectItems / reading: {:.2f} (goal <= 0.5)\n", detecting / reading);
+        return 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+}
