@@ -96,7 +96,9 @@ TEST_F(ExampleSet, EveryPlacedItemIsFoundAsListed) {
             EXPECT_EQ(got.reason, want["reason"]);
             EXPECT_EQ(got.source, want["source"]);
             EXPECT_EQ(got.existing.value_or(false), want.value("existing", false));
-            if (want.contains("note")) EXPECT_EQ(got.note.value_or(""), want["note"]);
+            if (want.contains("note")) {
+                EXPECT_EQ(got.note.value_or(""), want["note"]);
+            }
         }
     }
     for (const Item& item : result().items)
@@ -115,8 +117,12 @@ TEST_F(ExampleSet, ExactlyTheDeliberateConflictsAreReported) {
         EXPECT_EQ(c.attribute, want[i]["attribute"]);
         EXPECT_EQ(c.subject, want[i]["subject"]);
         EXPECT_EQ(c.severity, want[i]["severity"]);
-        if (want[i].contains("headline")) EXPECT_EQ(c.headline, want[i]["headline"]);
-        if (want[i].contains("delta")) EXPECT_EQ(c.delta, want[i]["delta"]);
+        if (want[i].contains("headline")) {
+            EXPECT_EQ(c.headline, want[i]["headline"]);
+        }
+        if (want[i].contains("delta")) {
+            EXPECT_EQ(c.delta, want[i]["delta"]);
+        }
         ASSERT_EQ(c.values.size(), want[i]["values"].size());
         for (std::size_t v = 0; v < c.values.size(); ++v) {
             EXPECT_EQ(c.values[v].value, want[i]["values"][v]["value"]);
@@ -163,8 +169,7 @@ TEST_F(ExampleSet, ResultHoldsWhatReadersRelyOn) {
         for (const Location& l : item.locs) EXPECT_TRUE(labels.count(l.sheet)) << l.sheet;
     }
     for (std::size_t i = 0; i < result().conflicts.size(); ++i) {
-        char id[16];
-        std::snprintf(id, sizeof id, "C-%02zu", i + 1);
+        std::string id = (i + 1 < 10 ? "C-0" : "C-") + std::to_string(i + 1);
         EXPECT_EQ(result().conflicts[i].id, id);
         for (const ConflictValue& v : result().conflicts[i].values)
             for (const Location& l : v.locs) EXPECT_TRUE(labels.count(l.sheet)) << l.sheet;
