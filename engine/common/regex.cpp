@@ -11,13 +11,26 @@ namespace {
 
 pcre2_code* asCode(void* p) { return static_cast<pcre2_code*>(p); }
 
+// Match data is reused per thread: patterns run millions of times on a large plan set.
+constexpr uint32_t kSharedPairs = 64;
+
+struct SharedMatchData {
+    pcre2_match_data* data = pcre2_match_data_create(kSharedPairs, nullptr);
+    ~SharedMatchData() { pcre2_match_data_free(data); }
+};
+
 struct MatchData {
     pcre2_match_data* data;
-    explicit MatchData(const pcre2_code* code)
-        : data(pcre2_match_data_create_from_pattern(code, nullptr)) {
+    bool owned;
+    explicit MatchData(const pcre2_code* code, std::size_t groups) {
+        thread_local SharedMatchData shared;
+        owned = groups > kSharedPairs || !shared.data;
+        data = owned ? pcre2_match_data_create_from_pattern(code, nullptr) : shared.data;
         if (!data) throw std::bad_alloc();
     }
-    ~MatchData() { pcre2_match_data_free(data); }
+    ~MatchData() {
+        if (owned) pcre2_match_data_free(data);
+    }
     MatchData(const MatchData&) = delete;
     MatchData& operator=(const MatchData&) = delete;
 };
@@ -80,7 +93,7 @@ Regex::~Regex() { pcre2_code_free(asCode(code_)); }
 
 std::optional<Match> Regex::search(std::string_view subject, std::size_t from) const {
     if (from > subject.size()) return std::nullopt;
-    MatchData md(asCode(code_));
+    MatchData md(asCode(code_), groups_);
     int rc = pcre2_match(asCode(code_), reinterpret_cast<PCRE2_SPTR>(subject.data()),
                          subject.size(), from, 0, md.data, nullptr);
     if (rc < 0) return std::nullopt;
@@ -89,7 +102,11 @@ std::optional<Match> Regex::search(std::string_view subject, std::size_t from) c
     return Match(subject, std::move(offsets));
 }
 
-bool Regex::test(std::string_view subject) const { return search(subject).has_value(); }
+bool Regex::test(std::string_view subject) const {
+    MatchData md(asCode(code_), groups_);
+    return pcre2_match(asCode(code_), reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(),
+                       0, 0, md.data, nullptr) >= 0;
+}
 
 std::vector<Match> Regex::searchAll(std::string_view subject) const {
     std::vector<Match> out;

@@ -1,7 +1,5 @@
 #include "detect/page_filters.hpp"
 
-#include <fmt/format.h>
-
 #include "common/numbers.hpp"
 #include "common/regex.hpp"
 #include "common/text.hpp"
@@ -15,13 +13,9 @@ constexpr double kLegendLeft = 12, kLegendRight = 430, kLegendAbove = 4, kLegend
 constexpr int kBoilerplatePages = 3;
 constexpr double kTitleBandShare = 0.9;
 
-std::string boilerKey(const TextLine& line) {
-    return fmt::format("{}|{}|{}", roundHalfUp(line.x / 4), roundHalfUp(line.y / 4), line.text);
-}
-
 bool isLegendCaption(const TextLine& line) {
     static const Regex caption(R"(^([A-Z][A-Z .&\/-]{0,24}\s)?(LEGEND|KEY)\s*:?$)", "i");
-    return caption.test(trim(line.text));
+    return caption.test(line.text);  // line texts are already trimmed
 }
 
 ViewPoint centreInView(const PageModel& page, const TextLine& line) {
@@ -30,18 +24,32 @@ ViewPoint centreInView(const PageModel& page, const TextLine& line) {
 
 } // namespace
 
+std::size_t PageFilters::SpotHash::operator()(const SpotKey& k) const {
+    std::size_t h = std::hash<std::string_view>()(k.text);
+    h ^= std::hash<double>()(k.x) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+    h ^= std::hash<double>()(k.y) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+    return h;
+}
+
+// Adding 0.0 turns -0 into 0, so both read as the same spot.
+PageFilters::SpotKey PageFilters::spotOf(const TextLine& line) {
+    return {roundHalfUp(line.x / 4) + 0.0, roundHalfUp(line.y / 4) + 0.0, line.text};
+}
+
 PageFilters::PageFilters(const std::vector<PageModel>& pages) {
-    std::unordered_map<std::string, std::size_t> lastPageOfKey;
+    std::unordered_map<SpotKey, SpotCount, SpotHash> pagesWithKey;
+    std::size_t lines = 0;
+    for (const PageModel& page : pages) lines += page.lines.size();
+    pagesWithKey.reserve(lines);
     for (std::size_t p = 0; p < pages.size(); ++p) {
         const PageModel& page = pages[p];
         Legends legends;
         std::vector<double> tops;
         for (const TextLine& line : page.lines) {
-            std::string key = boilerKey(line);
-            auto [last, fresh] = lastPageOfKey.try_emplace(key, p);
-            if (fresh || last->second != p) {
-                last->second = p;
-                ++pagesWithKey_[key];
+            auto [spot, fresh] = pagesWithKey.try_emplace(spotOf(line));
+            if (fresh || spot->second.lastPage != p) {
+                spot->second.lastPage = p;
+                ++spot->second.pages;
             }
             if (isLegendCaption(line)) {
                 ViewPoint corner = toView(page, line.x0, line.y1);
@@ -55,11 +63,12 @@ PageFilters::PageFilters(const std::vector<PageModel>& pages) {
             legendsByPage_[page.page] = std::move(legends);
         }
     }
+    for (const auto& [spot, count] : pagesWithKey)
+        if (count.pages >= kBoilerplatePages) boilerSpots_.insert(spot);
 }
 
 bool PageFilters::boiler(const TextLine& line) const {
-    auto it = pagesWithKey_.find(boilerKey(line));
-    return it != pagesWithKey_.end() && it->second >= kBoilerplatePages;
+    return boilerSpots_.count(spotOf(line)) > 0;
 }
 
 bool PageFilters::inLegend(const PageModel& page, const TextLine& line) const {

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "detect/y_index.hpp"
@@ -11,6 +13,7 @@
 
 namespace tessary {
 
+// Holds views of the pages' line texts: the pages must outlive their filters.
 class PageFilters {
 public:
     explicit PageFilters(const std::vector<PageModel>& pages);
@@ -30,7 +33,22 @@ private:
         std::vector<ViewRect> boxes;
         YIndex byTop;
     };
-    std::unordered_map<std::string, int> pagesWithKey_;
+    // A line's spot (x and y in steps of 4 units) and its text.
+    struct SpotKey {
+        double x, y;
+        std::string_view text;
+        bool operator==(const SpotKey&) const = default;
+    };
+    struct SpotHash {
+        std::size_t operator()(const SpotKey& k) const;
+    };
+    struct SpotCount {
+        int pages = 0;
+        std::size_t lastPage = 0;
+    };
+    static SpotKey spotOf(const TextLine& line);
+    // Only the spots repeated on enough pages: small, so look-ups stay in cache.
+    std::unordered_set<SpotKey, SpotHash> boilerSpots_;
     std::unordered_map<int, Legends> legendsByPage_;
 };
 
