@@ -1,6 +1,7 @@
 #include "analysis/analyze_plan_set.hpp"
 
 #include <chrono>
+#include <future>
 
 #include "analysis/read_pages.hpp"
 #include "conflicts/conflicts.hpp"
@@ -36,13 +37,28 @@ Analysis analyzePlanSet(const std::shared_ptr<const std::vector<unsigned char>>&
     report(indexingProgress(pageCount));
     std::vector<Sheet> sheets = indexSheets(out.pages);
 
+    // Cross-sheet facts and scale bars do not depend on the items, so they are read on a
+    // second thread while the items are detected; the results are the same either way.
     report(itemsProgress(pageCount));
-    DetectedItems detected = detectItems(out.pages, sheets);
+    struct SheetChecks {
+        std::vector<Conflict> attribute, scale;
+    };
+    auto checks = std::async(threads > 1 ? std::launch::async : std::launch::deferred, [&] {
+        return SheetChecks{crossSheetConflicts(collectFacts(out.pages, sheets)),
+                           scaleBarConflicts(out.pages, sheets)};
+    });
+    DetectedItems detected;
+    try {
+        detected = detectItems(out.pages, sheets);
+    } catch (...) {
+        checks.wait();
+        throw;
+    }
 
     report(conflictsProgress(pageCount));
-    std::vector<Conflict> conflicts =
-        orderConflicts(crossSheetConflicts(collectFacts(out.pages, sheets)),
-                       scaleBarConflicts(out.pages, sheets), std::move(detected.conflicts));
+    SheetChecks found = checks.get();
+    std::vector<Conflict> conflicts = orderConflicts(
+        std::move(found.attribute), std::move(found.scale), std::move(detected.conflicts));
     detected.conflicts.clear();
 
     out.result = assembleResult(out.pages, std::move(sheets), std::move(detected),
