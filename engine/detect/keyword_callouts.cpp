@@ -8,6 +8,7 @@
 #include "common/text.hpp"
 #include "detect/callout_words.hpp"
 #include "detect/detect_steps.hpp"
+#include "detect/pages_in_parallel.hpp"
 #include "detect/patterns.hpp"
 #include "detect/text_lists.hpp"
 #include "sheets/sheet_index.hpp"
@@ -131,27 +132,36 @@ struct KeywordHits {
 KeywordHits findKeywordHits(const DetectionContext& context) {
     static const Regex typical(R"(\(TYP|TYPICAL|\bTYP\b)");
     const auto& [rules, anyRule] = keywordRules();
+    struct RuleHit {
+        std::size_t rule;
+        KeywordHit hit;
+    };
+    std::vector<RuleHit> found = collectByPage<RuleHit>(
+        context.pages().size(), [&](std::size_t p, std::vector<RuleHit>& out) {
+            const Sheet& sheet = context.sheetAt(p);
+            std::string type = sheetType(sheet.title);
+            if (isExistingConditionsSheet(sheet) || (type != "site" && type != "floor")) return;
+            const PageModel& page = context.pages()[p];
+            for (const TextBlock& block : page.blocks) {
+                std::string upper = toUpper(block.text);
+                if (codePointLength(upper) > kMaxKeywordBlockLength || !anyRule.test(upper) ||
+                    blockIsFiltered(context, p, block) || isExistingWork(upper))
+                    continue;
+                for (std::size_t r = 0; r < rules.size(); ++r) {
+                    if (!rules[r].pattern.test(upper)) continue;
+                    out.push_back({r,
+                                   {page.page, sheet.label,
+                                    makeLocation(page, &sheet, block.x0, block.y0, block.x1,
+                                                 block.y1, block.text),
+                                    typical.test(upper), squish(upper)}});
+                }
+            }
+        });
     KeywordHits hits;
     hits.ofRule.resize(rules.size());
-    for (std::size_t p = 0; p < context.pages().size(); ++p) {
-        const Sheet& sheet = context.sheetAt(p);
-        std::string type = sheetType(sheet.title);
-        if (isExistingConditionsSheet(sheet) || (type != "site" && type != "floor")) continue;
-        const PageModel& page = context.pages()[p];
-        for (const TextBlock& block : page.blocks) {
-            std::string upper = toUpper(block.text);
-            if (codePointLength(upper) > kMaxKeywordBlockLength || !anyRule.test(upper) ||
-                blockIsFiltered(context, p, block) || isExistingWork(upper))
-                continue;
-            for (std::size_t r = 0; r < rules.size(); ++r) {
-                if (!rules[r].pattern.test(upper)) continue;
-                if (hits.ofRule[r].empty()) hits.order.push_back(r);
-                hits.ofRule[r].push_back(
-                    {page.page, sheet.label,
-                     makeLocation(page, &sheet, block.x0, block.y0, block.x1, block.y1, block.text),
-                     typical.test(upper), squish(upper)});
-            }
-        }
+    for (RuleHit& f : found) {
+        if (hits.ofRule[f.rule].empty()) hits.order.push_back(f.rule);
+        hits.ofRule[f.rule].push_back(std::move(f.hit));
     }
     return hits;
 }

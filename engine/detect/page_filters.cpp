@@ -1,5 +1,8 @@
 #include "detect/page_filters.hpp"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "common/numbers.hpp"
 #include "common/regex.hpp"
 #include "common/text.hpp"
@@ -13,9 +16,26 @@ constexpr double kLegendLeft = 12, kLegendRight = 430, kLegendAbove = 4, kLegend
 constexpr int kBoilerplatePages = 3;
 constexpr double kTitleBandShare = 0.9;
 
+// A caption must hold LEGEND or KEY (any case); most lines do not, and skip the pattern.
+bool mentionsLegendWord(std::string_view text) {
+    for (std::size_t i = 0; i + 3 <= text.size(); ++i) {
+        char c = static_cast<char>(text[i] & ~0x20);
+        if (c != 'K' && c != 'L') continue;
+        std::string_view rest = text.substr(i);
+        auto startsWith = [&](std::string_view word) {
+            if (rest.size() < word.size()) return false;
+            for (std::size_t k = 0; k < word.size(); ++k)
+                if (static_cast<char>(rest[k] & ~0x20) != word[k]) return false;
+            return true;
+        };
+        if (startsWith("KEY") || startsWith("LEGEND")) return true;
+    }
+    return false;
+}
+
 bool isLegendCaption(const TextLine& line) {
     static const Regex caption(R"(^([A-Z][A-Z .&\/-]{0,24}\s)?(LEGEND|KEY)\s*:?$)", "i");
-    return caption.test(line.text);  // line texts are already trimmed
+    return mentionsLegendWord(line.text) && caption.test(line.text);  // texts are trimmed
 }
 
 ViewPoint centreInView(const PageModel& page, const TextLine& line) {
@@ -37,20 +57,24 @@ PageFilters::SpotKey PageFilters::spotOf(const TextLine& line) {
 }
 
 PageFilters::PageFilters(const std::vector<PageModel>& pages) {
-    std::unordered_map<SpotKey, SpotCount, SpotHash> pagesWithKey;
-    std::size_t lines = 0;
-    for (const PageModel& page : pages) lines += page.lines.size();
-    pagesWithKey.reserve(lines);
+    // Every line's spot by its hash, sorted, so equal spots sit together: counting the pages of
+    // each spot is then one pass, without a hash table of every line of the set.
+    struct SpotRef {
+        std::size_t hash;
+        std::uint32_t page, line;
+    };
+    std::vector<SpotRef> refs;
+    std::size_t lineCount = 0;
+    for (const PageModel& page : pages) lineCount += page.lines.size();
+    refs.reserve(lineCount);
     for (std::size_t p = 0; p < pages.size(); ++p) {
         const PageModel& page = pages[p];
         Legends legends;
         std::vector<double> tops;
-        for (const TextLine& line : page.lines) {
-            auto [spot, fresh] = pagesWithKey.try_emplace(spotOf(line));
-            if (fresh || spot->second.lastPage != p) {
-                spot->second.lastPage = p;
-                ++spot->second.pages;
-            }
+        for (std::size_t i = 0; i < page.lines.size(); ++i) {
+            const TextLine& line = page.lines[i];
+            refs.push_back({SpotHash()(spotOf(line)), static_cast<std::uint32_t>(p),
+                            static_cast<std::uint32_t>(i)});
             if (isLegendCaption(line)) {
                 ViewPoint corner = toView(page, line.x0, line.y1);
                 legends.boxes.push_back({corner.vx - kLegendLeft, corner.vx + kLegendRight,
@@ -63,8 +87,32 @@ PageFilters::PageFilters(const std::vector<PageModel>& pages) {
             legendsByPage_[page.page] = std::move(legends);
         }
     }
-    for (const auto& [spot, count] : pagesWithKey)
-        if (count.pages >= kBoilerplatePages) boilerSpots_.insert(spot);
+    std::sort(refs.begin(), refs.end(), [](const SpotRef& a, const SpotRef& b) {
+        return a.hash != b.hash ? a.hash < b.hash : a.page < b.page;
+    });
+    struct Counted {
+        SpotKey key;
+        SpotCount count;
+    };
+    std::vector<Counted> group;  // distinct spots sharing one hash (almost always one)
+    auto flush = [&] {
+        for (const Counted& c : group)
+            if (c.count.pages >= kBoilerplatePages) boilerSpots_.insert(c.key);
+        group.clear();
+    };
+    for (std::size_t r = 0; r < refs.size(); ++r) {
+        if (r > 0 && refs[r].hash != refs[r - 1].hash) flush();
+        SpotKey key = spotOf(pages[refs[r].page].lines[refs[r].line]);
+        auto it = std::find_if(group.begin(), group.end(),
+                               [&](const Counted& c) { return c.key == key; });
+        if (it == group.end()) {
+            group.push_back({key, {1, refs[r].page}});
+        } else if (it->count.lastPage != refs[r].page) {
+            it->count.lastPage = refs[r].page;
+            ++it->count.pages;
+        }
+    }
+    flush();
 }
 
 bool PageFilters::boiler(const TextLine& line) const {

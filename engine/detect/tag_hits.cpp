@@ -8,6 +8,7 @@
 
 #include "common/numbers.hpp"
 #include "common/text.hpp"
+#include "detect/pages_in_parallel.hpp"
 #include "detect/patterns.hpp"
 
 namespace tessary {
@@ -120,8 +121,8 @@ std::vector<TagHit> findTagHits(const DetectionContext& context,
     for (auto& [page, rows] : rowsByPage)
         rows.index();
 
-    std::vector<TagHit> hits;
-    for (std::size_t p = 0; p < context.pages().size(); ++p) {
+    return collectByPage<TagHit>(context.pages().size(), [&](std::size_t p,
+                                                             std::vector<TagHit>& hits) {
         const PageModel& page = context.pages()[p];
         auto rows = rowsByPage.find(page.page);
         DimensionsOfLines dimensions(page);
@@ -156,8 +157,7 @@ std::vector<TagHit> findTagHits(const DetectionContext& context,
                                 besideTag, page.page});
             }
         }
-    }
-    return hits;
+    });
 }
 
 std::map<std::string, PlanNote> findPlanNotes(const DetectionContext& context) {
