@@ -33,7 +33,9 @@ int main(int argc, char** argv) {
         auto bytes = std::make_shared<std::vector<unsigned char>>(
             (std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         std::vector<PageModel> pages;
-        double reading = secondsOf([&] { pages = readPages(bytes, 1); });
+        double readingOne = secondsOf([&] { pages = readPages(bytes, 1); });
+        // The product reads and detects on the machine's two cores.
+        double reading = secondsOf([&] { pages = readPages(bytes, 2); });
         std::vector<Sheet> sheets = indexSheets(pages);
         DetectedItems detected;
         double detecting = secondsOf([&] { detected = detectItems(pages, sheets); });
@@ -41,9 +43,12 @@ int main(int argc, char** argv) {
         for (const PageModel& p : pages) lines += p.lines.size();
         fmt::print("{} pages, {} lines; {} items, {} schedule conflicts\n", pages.size(), lines,
                    detected.items.size(), detected.conflicts.size());
-        fmt::print("{:<40} {:>8.3f} s\n", "read pages into Page models (1 thread)", reading);
-        fmt::print("{:<40} {:>8.3f} s\n", "detectItems", detecting);
-        fmt::print("ratio detectItems / reading: {:.2f} (goal <= 0.5)\n", detecting / reading);
+        fmt::print("{:<40} {:>8.3f} s\n", "read pages into Page models (1 thread)", readingOne);
+        fmt::print("{:<40} {:>8.3f} s\n", "read pages into Page models (2 threads)", reading);
+        fmt::print("{:<40} {:>8.3f} s\n", "detectItems (2 threads)", detecting);
+        fmt::print("ratio detectItems / reading, 1-thread reading:  {:.2f} (goal <= 0.5)\n",
+                   detecting / readingOne);
+        fmt::print("ratio detectItems / reading, both on 2 threads: {:.2f}\n", detecting / reading);
         return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());

@@ -11,7 +11,8 @@
 
 namespace tessary::bench {
 
-Measurement measureInChild(const std::function<void()>& pass) {
+Measurement measureInChild(const std::function<void()>& pass,
+                           const std::function<void()>& setup) {
     int fds[2];
     if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
     pid_t pid = fork();
@@ -21,6 +22,7 @@ Measurement measureInChild(const std::function<void()>& pass) {
         int code = 0;
         double seconds = 0;
         try {
+            if (setup) setup();
             auto start = std::chrono::steady_clock::now();
             pass();
             seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -12,8 +12,10 @@ struct Measurement {
     double peakMiB = 0;  // peak resident memory of the child process
 };
 
-// Runs `pass` in a forked child; throws std::runtime_error when the child fails.
-Measurement measureInChild(const std::function<void()>& pass);
+// Runs `setup` (not timed) and then `pass` (timed) in a forked child; throws
+// std::runtime_error when the child fails.
+Measurement measureInChild(const std::function<void()>& pass,
+                           const std::function<void()>& setup = {});
 
 // Runs a program (argv[0] searched on PATH) with stdout sent to /dev/null; throws when it
 // cannot start or exits non-zero.

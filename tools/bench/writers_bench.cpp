@@ -92,12 +92,15 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        TakeoffResult result = largeResult(5000, 500);
-        auto writers = bench::measureInChild([&] {
-            std::string report = writeDiscrepancies(result);
-            auto workbook = writeScheduleWorkbook(result);
-            if (report.empty() || workbook.empty()) throw std::runtime_error("empty output");
-        });
+        // The result is made in the measuring process itself, before the clock starts.
+        TakeoffResult result;
+        auto writers = bench::measureInChild(
+            [&] {
+                std::string report = writeDiscrepancies(result);
+                auto workbook = writeScheduleWorkbook(result);
+                if (report.empty() || workbook.empty()) throw std::runtime_error("empty output");
+            },
+            [&] { result = largeResult(5000, 500); });
         auto analyze = bench::measureCommand({argv[1], "analyze", "--json", argv[2]});
         fmt::print("{}\n", bench::describe("write both files (5,000 items, 500 conflicts)", writers));
         fmt::print("{}\n", bench::describe("tessary analyze of the example set", analyze));
