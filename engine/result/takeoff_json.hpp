@@ -1,4 +1,4 @@
-// JSON form of the Takeoff result: the spec's field names in their fixed order.
+// JSON form of the Takeoff result: the stored field names in their fixed order.
 #pragma once
 
 #include <nlohmann/json.hpp>
