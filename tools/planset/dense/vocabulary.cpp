@@ -6,7 +6,7 @@ namespace planset::dense {
 const Vocabulary& vocabulary() {
     static const Vocabulary words{
         {
-            "ALL WORK SHALL CONFORM TO THE CITY OF MAPLE FALLS STANDARD SPECIFICATIONS, LATEST "
+            "ALL WORK SHALL CONFORM TO THE CITY OF MAPLE FALLS STANDARD PROVISIONS, LATEST "
             "EDITION.",
             "CONTRACTOR SHALL VERIFY THE LOCATION AND DEPTH OF ALL EXISTING UTILITIES PRIOR TO "
             "CONSTRUCTION.",
