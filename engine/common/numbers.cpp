@@ -15,36 +15,38 @@ double round1(double x) { return std::floor(x * 10 + 0.5) / 10; }
 namespace {
 
 // Digits of |x| with `digits` decimals, exact ties rounded up in magnitude.
+//
+// A double is a dyadic fraction, so its exact decimal expansion has as many fraction digits as
+// its binary expansion has fraction bits. When |x|·2^(digits+1) is a whole number the expansion
+// ends within digits+1 decimals: it is printed exactly and its last digit decides the rounding
+// (a 5 is an exact tie and goes up). Otherwise no tie is possible and the correctly rounded
+// shortest-path conversion gives the answer.
 std::string fixedMagnitude(double ax, int digits) {
-    // glibc prints the exact binary expansion; 60 extra digits decide any tie.
-    char buf[512];
-    std::snprintf(buf, sizeof buf, "%.*f", digits + 60, ax);
-    std::string s(buf);
-    std::size_t dot = s.find('.');
-    std::string intPart = s.substr(0, dot);
-    std::string frac = s.substr(dot + 1);
-    std::string kept = intPart + frac.substr(0, static_cast<std::size_t>(digits));
-    bool roundUp = frac[static_cast<std::size_t>(digits)] >= '5';
-    if (roundUp) {
+    char buf[400];
+    const double scaled = std::ldexp(ax, digits + 1);
+    if (scaled != std::floor(scaled)) {
+        auto r = std::to_chars(buf, buf + sizeof buf, ax, std::chars_format::fixed, digits);
+        return std::string(buf, r.ptr);
+    }
+    auto r = std::to_chars(buf, buf + sizeof buf, ax, std::chars_format::fixed, digits + 1);
+    std::string kept(buf, r.ptr);
+    const char last = kept.back();
+    kept.pop_back();
+    if (digits == 0) kept.pop_back();  // the decimal point
+    if (last >= '5') {
         int i = static_cast<int>(kept.size()) - 1;
-        while (i >= 0) {
-            if (kept[static_cast<std::size_t>(i)] == '9') {
-                kept[static_cast<std::size_t>(i)] = '0';
-                --i;
-            } else {
-                ++kept[static_cast<std::size_t>(i)];
+        for (; i >= 0; --i) {
+            char& c = kept[static_cast<std::size_t>(i)];
+            if (c == '.') continue;
+            if (c != '9') {
+                ++c;
                 break;
             }
+            c = '0';
         }
         if (i < 0) kept.insert(kept.begin(), '1');
     }
-    std::size_t intLen = kept.size() - static_cast<std::size_t>(digits);
-    std::string out = kept.substr(0, intLen);
-    if (digits > 0) {
-        out.push_back('.');
-        out.append(kept, intLen, std::string::npos);
-    }
-    return out;
+    return kept;
 }
 
 bool allZero(const std::string& s) {
