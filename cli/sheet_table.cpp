@@ -11,10 +11,17 @@ namespace tessary::cli {
 
 namespace {
 
+// The text padded to `width` characters, or cut to fit with a final "~" (never inside a
+// multi-byte character).
 std::string cell(const std::string& s, std::size_t width) {
     std::size_t len = codePointLength(s);
     if (len <= width) return s + std::string(width - len, ' ');
-    return s.substr(0, width - 1) + "~";
+    std::size_t end = 0;
+    for (std::size_t kept = 0; kept + 1 < width && end < s.size(); ++kept) {
+        ++end;
+        while (end < s.size() && (static_cast<unsigned char>(s[end]) & 0xC0) == 0x80) ++end;
+    }
+    return s.substr(0, end) + "~";
 }
 
 } // namespace

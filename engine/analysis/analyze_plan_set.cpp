@@ -27,12 +27,11 @@ Analysis analyzePlanSet(const std::shared_ptr<const std::vector<unsigned char>>&
     };
     const int64_t started = nowMs();
     report(openingProgress(info.fileName, info.bytes));
-    const int pageCount = countPages(bytes);
-    report(openedProgress(pageCount));
-
     Analysis out;
-    out.pages = readPages(bytes, threads,
-                          [&](int page, int pages) { report(readingProgress(page, pages)); });
+    out.pages = readPages(
+        bytes, threads, [&](int page, int pages) { report(readingProgress(page, pages)); },
+        [&](int pages) { report(openedProgress(pages)); });
+    const int pageCount = static_cast<int>(out.pages.size());
 
     report(indexingProgress(pageCount));
     std::vector<Sheet> sheets = indexSheets(out.pages);
@@ -59,7 +58,6 @@ Analysis analyzePlanSet(const std::shared_ptr<const std::vector<unsigned char>>&
     SheetChecks found = checks.get();
     std::vector<Conflict> conflicts = orderConflicts(
         std::move(found.attribute), std::move(found.scale), std::move(detected.conflicts));
-    detected.conflicts.clear();
 
     out.result = assembleResult(out.pages, std::move(sheets), std::move(detected),
                                 std::move(conflicts), info, started, nowMs());

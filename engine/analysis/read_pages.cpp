@@ -11,10 +11,6 @@
 
 namespace tessary {
 
-int countPages(const std::shared_ptr<const std::vector<unsigned char>>& bytes) {
-    return pdf::Document::open(bytes)->pageCount();
-}
-
 namespace {
 
 struct Slot {
@@ -57,9 +53,11 @@ void readerThread(const std::shared_ptr<const std::vector<unsigned char>>& bytes
 } // namespace
 
 std::vector<PageModel> readPages(const std::shared_ptr<const std::vector<unsigned char>>& bytes,
-                                 int threads, const PageProgress& progress) {
+                                 int threads, const PageProgress& progress,
+                                 const OpenedCallback& opened) {
     auto first = pdf::Document::open(bytes);
     const int pages = first->pageCount();
+    if (opened) opened(pages);
     Shared shared;
     shared.slots.resize(static_cast<std::size_t>(pages));
     threads = std::max(1, std::min(threads, pages));

@@ -12,13 +12,15 @@ namespace tessary {
 // Called before page `page` (from 1) of `pages` is handed over, always in page order.
 using PageProgress = std::function<void(int page, int pages)>;
 
-// Page count of the document, or a PdfError with one plain sentence.
-int countPages(const std::shared_ptr<const std::vector<unsigned char>>& bytes);
+// Called once the document is open, with its page count.
+using OpenedCallback = std::function<void(int pages)>;
 
 // Every page read with readPage. Each thread opens its own document over the same bytes;
-// results and progress are in page order whatever the thread count. The first damaged page
-// (in page order) fails the whole read with its PdfError.
+// results and progress are in page order whatever the thread count. A document that cannot
+// be opened, or the first damaged page (in page order), fails the whole read with its
+// PdfError.
 std::vector<PageModel> readPages(const std::shared_ptr<const std::vector<unsigned char>>& bytes,
-                                 int threads, const PageProgress& progress = {});
+                                 int threads, const PageProgress& progress = {},
+                                 const OpenedCallback& opened = {});
 
 } // namespace tessary
