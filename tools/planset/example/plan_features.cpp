@@ -185,6 +185,15 @@ void drawWetland(Canvas& canvas, const Viewport& view, bool label) {
     }
 }
 
+void drawSiteBase(Canvas& canvas, const Viewport& view) {
+    drawRoads(canvas, view, Tone::Background);
+    drawParking(canvas, view, Tone::Background, false);
+    drawSidewalks(canvas, view, Tone::Background);
+    drawBuilding(canvas, view, Tone::Background);
+    drawPondOutline(canvas, view, Tone::Background, false);
+    drawWetland(canvas, view, false);
+}
+
 void drawWetlandSetback(Canvas& canvas, const Viewport& view) {
     canvas.pen({ink::kWetland, 0.8, {14, 4}});
     sitePolyline(canvas, view, site::wetlandSetbackLine());

@@ -20,6 +20,9 @@ void drawSidewalks(Canvas& canvas, const Viewport& view, Tone tone);
 void drawPondOutline(Canvas& canvas, const Viewport& view, Tone tone, bool water);
 void drawWetland(Canvas& canvas, const Viewport& view, bool label);
 void drawWetlandSetback(Canvas& canvas, const Viewport& view);
+// The finished site drawn faintly (roads, parking, sidewalks, building, pond, unlabelled
+// wetland) as the base that utility, erosion and tree sheets draw their own work over.
+void drawSiteBase(Canvas& canvas, const Viewport& view);
 void drawStormPipes(Canvas& canvas, const Viewport& view, Tone tone, bool onlyPondSheet);
 void drawStormStructures(Canvas& canvas, const Viewport& view, Tone tone, bool onlyPondSheet);
 void drawWaterAndSewer(Canvas& canvas, const Viewport& view, Tone tone);

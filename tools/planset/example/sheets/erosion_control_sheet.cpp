@@ -80,12 +80,7 @@ void callouts(Canvas& canvas, const Viewport& view) {
 void drawErosionControlPlan(Canvas& canvas) {
     const Viewport view = engineeringView();
     clipToDrawingArea(canvas);
-    drawRoads(canvas, view, Tone::Background);
-    drawParking(canvas, view, Tone::Background, false);
-    drawSidewalks(canvas, view, Tone::Background);
-    drawBuilding(canvas, view, Tone::Background);
-    drawPondOutline(canvas, view, Tone::Background, false);
-    drawWetland(canvas, view, false);
+    drawSiteBase(canvas, view);
     drawStormStructures(canvas, view, Tone::Background, false);
     drawLot(canvas, view);
     siltFence(canvas, view);

@@ -56,12 +56,7 @@ void summary(Canvas& canvas) {
 void drawTreePreservationPlan(Canvas& canvas) {
     const Viewport view = engineeringView();
     clipToDrawingArea(canvas);
-    drawRoads(canvas, view, Tone::Background);
-    drawParking(canvas, view, Tone::Background, false);
-    drawSidewalks(canvas, view, Tone::Background);
-    drawBuilding(canvas, view, Tone::Background);
-    drawPondOutline(canvas, view, Tone::Background, false);
-    drawWetland(canvas, view, false);
+    drawSiteBase(canvas, view);
     drawLot(canvas, view);
     drawTrees(canvas, view, true);
     canvas.endClip();

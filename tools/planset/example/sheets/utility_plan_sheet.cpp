@@ -65,12 +65,7 @@ void sewerLabels(Canvas& canvas, const Viewport& view) {
 void drawUtilityPlan(Canvas& canvas) {
     const Viewport view = engineeringView();
     clipToDrawingArea(canvas);
-    drawRoads(canvas, view, Tone::Background);
-    drawParking(canvas, view, Tone::Background, false);
-    drawSidewalks(canvas, view, Tone::Background);
-    drawBuilding(canvas, view, Tone::Background);
-    drawPondOutline(canvas, view, Tone::Background, false);
-    drawWetland(canvas, view, false);
+    drawSiteBase(canvas, view);
     drawStormPipes(canvas, view, Tone::Background, false);
     drawExistingUtilities(canvas, view);
     drawWaterAndSewer(canvas, view, Tone::Primary);
