@@ -97,6 +97,8 @@ void writeScheduleSheet(lxw_workbook* workbook, StyleBook& styles, const Takeoff
     const lxw_row_t firstDataRow =
         writeSheetHeader(sheet, styles, "Schedule", kColumns, result.planSet.name);
     const lxw_row_t headRow = firstDataRow - 1;
+    check(worksheet_autofilter(sheet, headRow, 0, headRow,
+                               static_cast<lxw_col_t>(kColumns.size() - 1)));
     lxw_row_t row = firstDataRow;
     for (const Item& item : result.items)
         writeItemRow(sheet, styles, item, row++);
@@ -108,9 +110,6 @@ void writeScheduleSheet(lxw_workbook* workbook, StyleBook& styles, const Takeoff
     heading.write(sheet, styles, row++);
     for (const CategoryTotal& total : result.totals)
         writeTotalRow(sheet, styles, total, row++);
-
-    check(worksheet_autofilter(sheet, headRow, 0, headRow,
-                               static_cast<lxw_col_t>(kColumns.size() - 1)));
 }
 
 } // namespace tessary::schedule

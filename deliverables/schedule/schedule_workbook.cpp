@@ -32,7 +32,10 @@ std::time_t createdTime(const std::string& finishedAt) {
 
 std::vector<std::uint8_t> writeScheduleWorkbook(const TakeoffResult& result) {
     schedule::TempFile file("tessary-schedule");
+    // Rows go to the file as they are written, in row order, with their text inline: the
+    // workbook never holds every cell in memory and skips the shared-string table.
     lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
     std::unique_ptr<lxw_workbook, WorkbookFree> workbook(
         workbook_new_opt(file.path().c_str(), &options));
     if (!workbook) schedule::check(LXW_ERROR_MEMORY_MALLOC_FAILED);

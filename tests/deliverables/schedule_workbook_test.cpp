@@ -207,6 +207,33 @@ TEST(ScheduleWorkbook, ItemRows) {
     }
 }
 
+TEST(ScheduleWorkbook, TextCellsKeepEveryCharacter) {
+    const std::vector<std::string> texts = {
+        "  spaces at both ends  ",
+        "line one\nline two",
+        "A & B <C> \"D\" 'E'",
+        "Ø 600 mm · 45° — “quoted”",
+    };
+    TakeoffResult r = sampleTakeoff();
+    r.items.resize(1);
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        Item item = r.items.front();
+        item.n = static_cast<int>(i) + 2;
+        item.description = texts[i];
+        r.items.push_back(item);
+    }
+    XlsxReader book(writeScheduleWorkbook(r));
+    const XlsxSheet sheet = book.sheet("Schedule");
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const std::string ref = "D" + std::to_string(i + 6);
+        EXPECT_EQ(sheet.cell(ref)->type, "s") << ref;
+        EXPECT_EQ(sheet.text(ref), texts[i]) << ref;
+    }
+    // Without the preserve flag a spreadsheet application trims the spaces.
+    EXPECT_NE(sheet.xml.find("<t xml:space=\"preserve\">  spaces at both ends  </t>"),
+              std::string::npos);
+}
+
 TEST(ScheduleWorkbook, ReasonJoinsReasonAndNote) {
     TakeoffResult r = sampleTakeoff();
     r.items.resize(1);

@@ -218,7 +218,11 @@ XlsxSheet XlsxReader::sheet(const std::string& name) const {
         cell.styleIndex = style.empty() ? 0 : std::stoi(style);
         cell.look = looks_.at(static_cast<std::size_t>(cell.styleIndex));
         auto v = elements(c.content, "v");
-        if (v.empty()) {
+        if (attr(c.attributes, "t") == "inlineStr") {
+            cell.type = "s";
+            for (const Element& t : elements(c.content, "t"))
+                cell.value += decodeXml(t.content);
+        } else if (v.empty()) {
             cell.type = "blank";
         } else if (attr(c.attributes, "t") == "s") {
             cell.type = "s";

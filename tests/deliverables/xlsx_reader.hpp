@@ -26,7 +26,7 @@ struct CellLook {
 };
 
 struct XlsxCell {
-    std::string type;  // "s" (text), "n" (number) or "blank"
+    std::string type;  // "s" (text, shared or inline), "n" (number) or "blank"
     std::string value; // the text, or the number as written in the file
     int styleIndex = 0;
     CellLook look;
