@@ -97,6 +97,7 @@ void writeScheduleSheet(lxw_workbook* workbook, StyleBook& styles, const Takeoff
     const lxw_row_t firstDataRow =
         writeSheetHeader(sheet, styles, "Schedule", kColumns, result.planSet.name);
     const lxw_row_t headRow = firstDataRow - 1;
+    // Set before the data rows: once they stream out, the head row can no longer be referred to.
     check(worksheet_autofilter(sheet, headRow, 0, headRow,
                                static_cast<lxw_col_t>(kColumns.size() - 1)));
     lxw_row_t row = firstDataRow;

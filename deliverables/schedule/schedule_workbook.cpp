@@ -32,8 +32,9 @@ std::time_t createdTime(const std::string& finishedAt) {
 
 std::vector<std::uint8_t> writeScheduleWorkbook(const TakeoffResult& result) {
     schedule::TempFile file("tessary-schedule");
-    // Rows go to the file as they are written, in row order, with their text inline: the
-    // workbook never holds every cell in memory and skips the shared-string table.
+    // Each row goes to the file once the next one begins, with its text inline: the workbook
+    // never holds every cell in memory and skips the shared-string table. Every worksheet is
+    // therefore written strictly top to bottom.
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
     std::unique_ptr<lxw_workbook, WorkbookFree> workbook(
