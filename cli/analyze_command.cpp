@@ -6,8 +6,8 @@
 #include <iostream>
 
 #include "analysis/analyze_plan_set.hpp"
+#include "common/file_bytes.hpp"
 #include "deliverable_files.hpp"
-#include "file_bytes.hpp"
 #include "page/page_json.hpp"
 #include "progress_line.hpp"
 #include "result/takeoff_json.hpp"

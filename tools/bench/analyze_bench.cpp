@@ -4,9 +4,8 @@
 #include <fmt/format.h>
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 
+#include "common/file_bytes.hpp"
 #include "measure.hpp"
 #include "pdf/document.hpp"
 
@@ -19,9 +18,7 @@ int main(int argc, char** argv) {
     }
     try {
         std::string tessaryCli = argv[1], script = argv[2], plan = argv[3];
-        std::ifstream in(plan, std::ios::binary);
-        auto bytes = std::make_shared<std::vector<unsigned char>>(
-            (std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        auto bytes = readFileBytes(plan);
         auto bare = bench::measureInChild([&] {
             auto doc = pdf::Document::open(bytes);
             for (int i = 0; i < doc->pageCount(); ++i) doc->page(i)->countGlyphs();

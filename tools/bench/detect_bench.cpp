@@ -4,10 +4,9 @@
 
 #include <chrono>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 
 #include "analysis/read_pages.hpp"
+#include "common/file_bytes.hpp"
 #include "detect/detect_items.hpp"
 #include "sheets/sheet_index.hpp"
 
@@ -29,9 +28,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        std::ifstream in(argv[1], std::ios::binary);
-        auto bytes = std::make_shared<std::vector<unsigned char>>(
-            (std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        auto bytes = readFileBytes(argv[1]);
         std::vector<PageModel> pages;
         double readingOne = secondsOf([&] { pages = readPages(bytes, 1); });
         // The product reads and detects on the machine's two cores.

@@ -3,23 +3,15 @@
 #include <fmt/format.h>
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 
 #include "analysis/read_pages.hpp"
+#include "common/file_bytes.hpp"
 #include "measure.hpp"
 #include "pdf/document.hpp"
 
 using namespace tessary;
 
 namespace {
-
-std::shared_ptr<const std::vector<unsigned char>> load(const char* path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error(std::string("cannot read ") + path);
-    return std::make_shared<std::vector<unsigned char>>((std::istreambuf_iterator<char>(in)),
-                                                        std::istreambuf_iterator<char>());
-}
 
 void bareGlyphPass(const std::shared_ptr<const std::vector<unsigned char>>& bytes) {
     auto doc = pdf::Document::open(bytes);
@@ -41,7 +33,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        auto bytes = load(argv[1]);
+        auto bytes = readFileBytes(argv[1]);
         int pages = pdf::Document::open(bytes)->pageCount();
         fmt::print("{}: {} pages, {:.1f} MiB\n", argv[1], pages, bytes->size() / 1048576.0);
         auto bare = bench::measureInChild([&] { bareGlyphPass(bytes); });

@@ -1,4 +1,4 @@
-#include "file_bytes.hpp"
+#include "common/file_bytes.hpp"
 
 #include <cerrno>
 #include <cstring>
@@ -6,7 +6,7 @@
 #include <fstream>
 #include <stdexcept>
 
-namespace tessary::cli {
+namespace tessary {
 
 std::shared_ptr<const std::vector<unsigned char>> readFileBytes(const std::string& path) {
     std::error_code ec;
@@ -23,4 +23,4 @@ std::shared_ptr<const std::vector<unsigned char>> readFileBytes(const std::strin
     return bytes;
 }
 
-} // namespace tessary::cli
+} // namespace tessary

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-namespace tessary::cli {
+namespace tessary {
 
 // Throws std::runtime_error with one plain sentence when the file cannot be read.
 std::shared_ptr<const std::vector<unsigned char>> readFileBytes(const std::string& path);
 
-} // namespace tessary::cli
+} // namespace tessary
