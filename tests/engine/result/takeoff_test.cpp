@@ -2,6 +2,7 @@
 
 #include "common/numbers.hpp"
 #include "result/categories.hpp"
+#include "result/index_page_count.hpp"
 #include "result/takeoff_json.hpp"
 
 using namespace tessary;
@@ -86,4 +87,13 @@ TEST(TakeoffRecord, CategoryTableOrderAndScreenColours) {
     EXPECT_EQ(screenColor(*categoryInfo("striping")), (std::array<int, 3>{184, 135, 23}));
     EXPECT_EQ(screenColor(*categoryInfo("drainage")), (std::array<int, 3>{31, 77, 140}));
     EXPECT_EQ(categoryInfo("roofing"), nullptr);
+}
+
+TEST(IndexPageCount, TwentySixSheetsOnTheFirstPageAndFortyOnEachFurther) {
+    const std::pair<int, int> cases[] = {{0, 1}, {1, 1}, {26, 1}, {27, 2}, {66, 2}, {67, 3}, {106, 3}, {107, 4}};
+    for (const auto& [sheets, pages] : cases) {
+        TakeoffResult result;
+        result.sheets.resize(static_cast<size_t>(sheets));
+        EXPECT_EQ(indexPageCount(result), pages) << sheets << " sheets";
+    }
 }
