@@ -15,7 +15,7 @@
 
 namespace tessary::cli {
 
-void addAnalyzeCommand(CLI::App& app, AnalyzeOptions& options) {
+CLI::App* addAnalyzeCommand(CLI::App& app, AnalyzeOptions& options) {
     CLI::App* cmd = app.add_subcommand("analyze", "Read a plan set and print its takeoff");
     cmd->add_option("file", options.file, "The plan set (PDF)")->required();
     cmd->add_option("--name", options.name, "Name of the plan set (default: from its sheets)");
@@ -24,6 +24,7 @@ void addAnalyzeCommand(CLI::App& app, AnalyzeOptions& options) {
     cmd->add_option("--out", options.outDir,
                     "Also write Discrepancies.md and Schedule.xlsx into this folder");
     cmd->add_option("--threads", options.threads, "Pages read at once")->check(CLI::Range(1, 8));
+    return cmd;
 }
 
 int runAnalyze(const AnalyzeOptions& options) {

@@ -16,7 +16,7 @@ struct AnalyzeOptions {
     int threads = 2;
 };
 
-void addAnalyzeCommand(CLI::App& app, AnalyzeOptions& options);
+CLI::App* addAnalyzeCommand(CLI::App& app, AnalyzeOptions& options);
 // Exit code; throws std::exception with one plain sentence on failure.
 int runAnalyze(const AnalyzeOptions& options);
 

@@ -3,21 +3,33 @@
 
 #include <cstdio>
 #include <exception>
+#include <new>
 
 #include "analyze_command.hpp"
+#include "run_command.hpp"
+#include "worker_command.hpp"
 
 int main(int argc, char** argv) {
     CLI::App app{"Tessary: plan counts & bid intelligence"};
     app.require_subcommand(1);
     tessary::cli::AnalyzeOptions analyze;
-    tessary::cli::addAnalyzeCommand(app, analyze);
+    CLI::App* analyzeCommand = tessary::cli::addAnalyzeCommand(app, analyze);
+    tessary::cli::RunOptions run;
+    CLI::App* runCommand = tessary::cli::addRunCommand(app, run);
+    CLI::App* workerCommand = tessary::cli::addWorkerCommand(app);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return app.exit(e);
     }
     try {
-        return tessary::cli::runAnalyze(analyze);
+        if (*workerCommand) return tessary::cli::runWorker();
+        if (*runCommand) return tessary::cli::runRun(run);
+        if (*analyzeCommand) return tessary::cli::runAnalyze(analyze);
+        return 1;
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "This plan set is too large to read on this computer.\n");
+        return 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

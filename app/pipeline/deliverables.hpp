@@ -1,0 +1,35 @@
+// The five deliverables of a run, in the one order every step uses, and their manifest.
+#pragma once
+
+#include <array>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "result/takeoff_json.hpp"
+
+namespace tessary {
+
+inline constexpr std::array<std::string_view, 5> kDeliverableNames = {
+    "Overlay.pdf", "Schedule.xlsx", "Discrepancies.md", "Summary.pdf", "Walkthrough.mp4"};
+
+// Deliverable name → its bytes.
+using DeliverableBytes = std::map<std::string, std::string, std::less<>>;
+
+struct DeliverableFile {
+    std::string name;
+    std::int64_t bytes = 0;
+    std::string sha256;
+};
+
+// Throws std::runtime_error "Could not produce {names}." naming, in deliverables order, every
+// deliverable that is missing or empty.
+void checkDeliverables(const DeliverableBytes& files);
+
+// One entry per deliverable, in deliverables order; the digests are computed side by side.
+std::vector<DeliverableFile> buildManifest(const DeliverableBytes& files);
+
+void to_json(Json& j, const DeliverableFile& v);
+
+} // namespace tessary

@@ -1,0 +1,53 @@
+#include "app/pipeline/worker_answer.hpp"
+
+#include <stdexcept>
+
+namespace tessary {
+
+namespace {
+
+constexpr const char* kUnreadable = "The plan set could not be read.";
+
+WorkerAnswer decodeDone(const Json& message, MessageReader& messages) {
+    WorkerAnswer answer;
+    const Json& overlay = message.at("overlay");
+    const auto overlayBytes = overlay.at("bytes").get<std::uint64_t>();
+    answer.result = message.at("result").get<TakeoffResult>();
+    answer.discrepancies = message.at("discrepancies").get<std::string>();
+    answer.site = message.value("site", Json());
+    answer.indexCount = message.at("indexCount").get<int>();
+    std::optional<std::string> frame = messages.readFrame(overlayBytes);
+    if (!frame) throw std::runtime_error(kUnreadable);
+    answer.overlay = std::move(*frame);
+    return answer;
+}
+
+} // namespace
+
+WorkerAnswer receiveWorkerAnswer(MessageReader& messages, const StageCallback& stage) {
+    for (;;) {
+        std::optional<std::string> line = messages.readLine();
+        if (!line) throw std::runtime_error(kUnreadable);
+        Json message = Json::parse(*line, nullptr, false);
+        if (message.is_discarded()) throw std::runtime_error(kUnreadable);
+        if (!message.is_object()) continue;
+        const Json type = message.value("type", Json());
+        if (type == "progress") {
+            if (stage) stage(stageFromWorkerProgress(message));
+        } else if (type == "error") {
+            const Json text = message.value("message", Json());
+            throw std::runtime_error(text.is_string() && !text.get<std::string>().empty()
+                                         ? text.get<std::string>()
+                                         : std::string(kUnreadable));
+        } else if (type == "done") {
+            try {
+                return decodeDone(message, messages);
+            } catch (const std::exception&) {
+                // A malformed record, or a frame length that cannot be held.
+                throw std::runtime_error(kUnreadable);
+            }
+        }
+    }
+}
+
+} // namespace tessary

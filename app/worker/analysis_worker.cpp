@@ -1,0 +1,85 @@
+#include "app/worker/analysis_worker.hpp"
+
+#include <new>
+#include <optional>
+#include <stdexcept>
+
+#include "analysis/analyze_plan_set.hpp"
+#include "app/worker/message_channel.hpp"
+#include "app/worker/worker_messages.hpp"
+#include "common/file_bytes.hpp"
+#include "deliverables/brand_assets.hpp"
+#include "deliverables/discrepancies.hpp"
+#include "deliverables/overlay_pdf.hpp"
+#include "result/index_page_count.hpp"
+#include "site/model/site_step.hpp"
+
+namespace tessary {
+
+namespace {
+
+constexpr const char* kTooLarge = "This plan set is too large to read on this computer.";
+
+std::string dump(const Json& message) {
+    return message.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+std::optional<WorkerRequest> awaitRequest(MessageReader& input) {
+    while (std::optional<std::string> line = input.readLine()) {
+        Json message = Json::parse(*line, nullptr, false);
+        if (message.is_discarded()) continue;
+        if (auto request = requestFromMessage(message)) return request;
+    }
+    return std::nullopt;
+}
+
+void analyzeAndAnswer(const WorkerRequest& request, MessageWriter& output) {
+    const ProgressCallback send = [&](const ProgressRecord& r) {
+        output.writeLine(dump(progressMessage(r)));
+    };
+    send(openingProgress(request.fileName, request.size));
+    const auto bytes = readFileBytes(request.path);
+    PlanSetInfo info;
+    info.name = request.name;
+    info.fileName = request.fileName;
+    info.bytes = static_cast<std::int64_t>(bytes->size());
+    Analysis analysis = analyzePlanSet(bytes, info, send);
+
+    send(siteProgress());
+    Json site = buildSiteForRun(bytes, analysis.pages, analysis.result);
+
+    const BrandAssets& assets = loadBrandAssets();
+    send(overlayProgress());
+    const std::string overlay = writeOverlayPdf(
+        *bytes, analysis.result, assets,
+        [&](int page, int pages) { send(overlaySheetProgress(page, pages)); });
+    const std::string report = writeDiscrepancies(analysis.result);
+
+    output.writeLine(dump(doneMessage(analysis.result, report, std::move(site),
+                                      indexPageCount(analysis.result), overlay.size())));
+    output.writeFrame(overlay.data(), overlay.size());
+}
+
+} // namespace
+
+int runAnalysisWorker(int input, int output) {
+    MessageReader requests(input);
+    MessageWriter answers(output);
+    const std::optional<WorkerRequest> request = awaitRequest(requests);
+    if (!request) return 0;
+    try {
+        try {
+            analyzeAndAnswer(*request, answers);
+        } catch (const std::bad_alloc&) {
+            answers.writeLine(dump(errorMessage(kTooLarge)));
+        } catch (const std::exception& e) {
+            answers.writeLine(dump(errorMessage(e.what())));
+        }
+    } catch (const std::exception&) {
+        // The pipeline has gone; there is no one left to answer.
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace tessary
