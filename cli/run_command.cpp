@@ -15,7 +15,7 @@
 #include "app/folders/folder_name.hpp"
 #include "app/pipeline/run_plan_set.hpp"
 #include "common/numbers.hpp"
-#include "deliverables/summary_pdf.hpp"
+#include "deliverables/summary/summary_texts.hpp"
 #include "run_progress.hpp"
 
 namespace tessary::cli {

@@ -55,9 +55,9 @@ void removeAll(const std::vector<fs::path>& files, const std::vector<fs::path>& 
     for (const fs::path& d : folders) fs::remove(d, ec);
 }
 
-bool writeBytes(const fs::path& path, const std::string& bytes) {
+bool writeBytes(const fs::path& path, const FileBytes& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
     out.flush();
     return static_cast<bool>(out);
 }

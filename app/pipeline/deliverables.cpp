@@ -11,7 +11,7 @@ void checkDeliverables(const DeliverableBytes& files) {
     std::string missing;
     for (std::string_view name : kDeliverableNames) {
         auto it = files.find(name);
-        if (it != files.end() && !it->second.empty()) continue;
+        if (it != files.end() && it->second && !it->second->empty()) continue;
         if (!missing.empty()) missing += ", ";
         missing += name;
     }
@@ -21,14 +21,16 @@ void checkDeliverables(const DeliverableBytes& files) {
 std::vector<DeliverableFile> buildManifest(const DeliverableBytes& files) {
     std::vector<std::future<std::string>> digests;
     for (std::string_view name : kDeliverableNames) {
-        const std::string& bytes = files.find(name)->second;
-        digests.push_back(std::async(std::launch::async, [&bytes] { return sha256Hex(bytes); }));
+        const FileBytes& bytes = files.find(name)->second;
+        digests.push_back(std::async(std::launch::async, [&bytes] {
+            return sha256Hex({reinterpret_cast<const char*>(bytes->data()), bytes->size()});
+        }));
     }
     std::vector<DeliverableFile> manifest;
     for (std::size_t i = 0; i < kDeliverableNames.size(); ++i) {
-        const std::string& bytes = files.find(kDeliverableNames[i])->second;
+        const FileBytes& bytes = files.find(kDeliverableNames[i])->second;
         manifest.push_back({std::string(kDeliverableNames[i]),
-                            static_cast<std::int64_t>(bytes.size()), digests[i].get()});
+                            static_cast<std::int64_t>(bytes->size()), digests[i].get()});
     }
     return manifest;
 }

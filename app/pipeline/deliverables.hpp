@@ -3,6 +3,7 @@
 
 #include <array>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,8 +15,10 @@ namespace tessary {
 inline constexpr std::array<std::string_view, 5> kDeliverableNames = {
     "Overlay.pdf", "Schedule.xlsx", "Discrepancies.md", "Summary.pdf", "Walkthrough.mp4"};
 
+// A deliverable's bytes, shared rather than copied: the overlay can be hundreds of MB.
+using FileBytes = std::shared_ptr<const std::vector<unsigned char>>;
 // Deliverable name → its bytes.
-using DeliverableBytes = std::map<std::string, std::string, std::less<>>;
+using DeliverableBytes = std::map<std::string, FileBytes, std::less<>>;
 
 struct DeliverableFile {
     std::string name;
@@ -28,6 +31,7 @@ struct DeliverableFile {
 void checkDeliverables(const DeliverableBytes& files);
 
 // One entry per deliverable, in deliverables order; the digests are computed side by side.
+// Every deliverable must be present (`checkDeliverables`).
 std::vector<DeliverableFile> buildManifest(const DeliverableBytes& files);
 
 void to_json(Json& j, const DeliverableFile& v);

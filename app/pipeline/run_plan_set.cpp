@@ -8,8 +8,8 @@
 #include "app/worker/worker_messages.hpp"
 #include "deliverables/brand_assets.hpp"
 #include "deliverables/schedule/schedule_workbook.hpp"
-#include "deliverables/summary_pdf.hpp"
-#include "site/walkthrough/sheet_walkthrough.hpp"
+#include "deliverables/summary/summary_pdf.hpp"
+#include "site/walkthrough/render_sheet_walkthrough.hpp"
 
 namespace tessary {
 
@@ -34,14 +34,18 @@ WorkerAnswer analyzeInWorker(const PlanSetFile& file, const std::string& name,
     return answer;
 }
 
-std::string recordWalkthrough(const WorkerAnswer& answer, const StageCallback& stage) {
+std::vector<std::uint8_t> recordWalkthrough(const WorkerAnswer& answer, const StageCallback& stage) {
     report(stage, {"video", "Framing the walkthrough", std::nullopt, std::nullopt, 0.0});
-    return renderSheetWalkthrough(
+    return site::renderSheetWalkthrough(
         answer.overlay, answer.result, answer.indexCount,
         [&](int done, int total, const std::string& message) {
             report(stage, {"video", message, std::nullopt, std::nullopt,
                            total == 0 ? 0.0 : static_cast<double>(done) / total});
         });
+}
+
+FileBytes shared(std::vector<unsigned char> bytes) {
+    return std::make_shared<const std::vector<unsigned char>>(std::move(bytes));
 }
 
 std::int64_t elapsedSince(std::chrono::steady_clock::time_point started) {
@@ -58,15 +62,16 @@ FinishedRun runPlanSet(const PlanSetFile& file, const std::string& name, const S
     WorkerAnswer answer = analyzeInWorker(file, name, stage, workerCommand);
 
     report(stage, {"markup", "Writing the schedule", std::nullopt, std::nullopt, std::nullopt});
-    const std::vector<std::uint8_t> workbook = writeScheduleWorkbook(answer.result);
-    std::string walkthrough = recordWalkthrough(answer, stage);
+    FileBytes workbook = shared(writeScheduleWorkbook(answer.result));
+    FileBytes walkthrough = shared(recordWalkthrough(answer, stage));
     const std::int64_t elapsedMs = elapsedSince(started);
-    std::string summary = writeSummaryPdf(answer.result, loadBrandAssets(), elapsedMs);
+    FileBytes summary = shared(writeSummaryPdf(answer.result, loadBrandAssets(), elapsedMs));
 
     FinishedRun run;
-    run.files["Overlay.pdf"] = std::move(answer.overlay);
-    run.files["Schedule.xlsx"] = std::string(workbook.begin(), workbook.end());
-    run.files["Discrepancies.md"] = std::move(answer.discrepancies);
+    run.files["Overlay.pdf"] = answer.overlay;
+    run.files["Schedule.xlsx"] = std::move(workbook);
+    run.files["Discrepancies.md"] = shared(std::vector<unsigned char>(answer.discrepancies.begin(),
+                                                                      answer.discrepancies.end()));
     run.files["Summary.pdf"] = std::move(summary);
     run.files["Walkthrough.mp4"] = std::move(walkthrough);
     checkDeliverables(run.files);

@@ -16,9 +16,9 @@ WorkerAnswer decodeDone(const Json& message, MessageReader& messages) {
     answer.discrepancies = message.at("discrepancies").get<std::string>();
     answer.site = message.value("site", Json());
     answer.indexCount = message.at("indexCount").get<int>();
-    std::optional<std::string> frame = messages.readFrame(overlayBytes);
+    std::optional<std::vector<unsigned char>> frame = messages.readFrame(overlayBytes);
     if (!frame) throw std::runtime_error(kUnreadable);
-    answer.overlay = std::move(*frame);
+    answer.overlay = std::make_shared<const std::vector<unsigned char>>(std::move(*frame));
     return answer;
 }
 

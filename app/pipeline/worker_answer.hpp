@@ -1,7 +1,9 @@
 // Reading an analysis worker's messages until it answers.
 #pragma once
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "app/pipeline/run_stage.hpp"
 #include "app/worker/message_channel.hpp"
@@ -12,7 +14,7 @@ namespace tessary {
 // What a worker's "done" message carries.
 struct WorkerAnswer {
     TakeoffResult result;
-    std::string overlay;  // the bytes of Overlay.pdf
+    std::shared_ptr<const std::vector<unsigned char>> overlay;  // the bytes of Overlay.pdf
     std::string discrepancies;
     Json site;  // the site model, or null
     int indexCount = 0;

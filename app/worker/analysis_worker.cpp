@@ -10,8 +10,10 @@
 #include "common/file_bytes.hpp"
 #include "deliverables/brand_assets.hpp"
 #include "deliverables/discrepancies.hpp"
-#include "deliverables/overlay_pdf.hpp"
+#include "deliverables/overlay/overlay_pdf.hpp"
 #include "result/index_page_count.hpp"
+#include "pdf/document.hpp"
+#include "site/model/site_model_json.hpp"
 #include "site/model/site_step.hpp"
 
 namespace tessary {
@@ -22,6 +24,18 @@ constexpr const char* kTooLarge = "This plan set is too large to read on this co
 
 std::string dump(const Json& message) {
     return message.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+// The site model, or null: reading the drawings never fails the run.
+Json siteOf(const std::shared_ptr<const std::vector<unsigned char>>& bytes,
+            const Analysis& analysis, const ProgressCallback& send) {
+    try {
+        auto document = pdf::Document::open(bytes);
+        std::optional<SiteModel> site = buildSite(*document, analysis.pages, analysis.result, send);
+        return site ? Json(*site) : Json();
+    } catch (const std::exception&) {
+        return Json();
+    }
 }
 
 std::optional<WorkerRequest> awaitRequest(MessageReader& input) {
@@ -45,12 +59,11 @@ void analyzeAndAnswer(const WorkerRequest& request, MessageWriter& output) {
     info.bytes = static_cast<std::int64_t>(bytes->size());
     Analysis analysis = analyzePlanSet(bytes, info, send);
 
-    send(siteProgress());
-    Json site = buildSiteForRun(bytes, analysis.pages, analysis.result);
+    Json site = siteOf(bytes, analysis, send);
 
     const BrandAssets& assets = loadBrandAssets();
     send(overlayProgress());
-    const std::string overlay = writeOverlayPdf(
+    const std::vector<unsigned char> overlay = writeOverlayPdf(
         *bytes, analysis.result, assets,
         [&](int page, int pages) { send(overlaySheetProgress(page, pages)); });
     const std::string report = writeDiscrepancies(analysis.result);

@@ -77,9 +77,8 @@ std::optional<std::string> MessageReader::readLine() {
     }
 }
 
-std::optional<std::string> MessageReader::readFrame(std::size_t size) {
-    std::string frame;
-    frame.resize(size);
+std::optional<std::vector<unsigned char>> MessageReader::readFrame(std::size_t size) {
+    std::vector<unsigned char> frame(size);
     const std::size_t buffered = std::min(size, buffer_.size() - start_);
     std::memcpy(frame.data(), buffer_.data() + start_, buffered);
     start_ += buffered;

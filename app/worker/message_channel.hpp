@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tessary {
 
@@ -28,7 +29,7 @@ public:
     // The next line without its line feed; nothing at the end of input.
     std::optional<std::string> readLine();
     // Exactly `size` bytes read straight into one buffer; nothing when input ends first.
-    std::optional<std::string> readFrame(std::size_t size);
+    std::optional<std::vector<unsigned char>> readFrame(std::size_t size);
 
 private:
     // Reads more input into the buffer; false at the end of input.

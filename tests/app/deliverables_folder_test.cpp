@@ -21,9 +21,13 @@ fs::path freshDir(const std::string& name) {
     return dir;
 }
 
+FileBytes bytesOf(const std::string& text) {
+    return std::make_shared<const std::vector<unsigned char>>(text.begin(), text.end());
+}
+
 DeliverableBytes fiveFiles() {
     DeliverableBytes files;
-    for (std::string_view name : kDeliverableNames) files[std::string(name)] = "bytes of " + std::string(name);
+    for (std::string_view name : kDeliverableNames) files[std::string(name)] = bytesOf("bytes of " + std::string(name));
     return files;
 }
 
@@ -82,7 +86,7 @@ TEST(WriteFolder, AFailedRenameRemovesTheFilesAlreadyPlaced) {
 TEST(WriteFolder, AFailedWriteLeavesNoFolderBehind) {
     const fs::path root = freshDir("write");
     DeliverableBytes files = fiveFiles();
-    files["Walkthrough.mp4"] = std::string(1 << 20, 'v');
+    files["Walkthrough.mp4"] = bytesOf(std::string(1 << 20, 'v'));
     // Files may grow to 64 KiB only: the large one fails with EFBIG instead of a signal.
     rlimit old{};
     getrlimit(RLIMIT_FSIZE, &old);

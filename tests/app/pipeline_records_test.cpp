@@ -35,12 +35,20 @@ TEST(StageFromWorkerProgress, StepAndFraction) {
     }
 }
 
+namespace {
+
+FileBytes bytesOf(std::string_view text) {
+    return std::make_shared<const std::vector<unsigned char>>(text.begin(), text.end());
+}
+
+} // namespace
+
 TEST(CheckDeliverables, NamesEveryMissingOrEmptyFileInOrder) {
     DeliverableBytes files;
-    for (std::string_view name : kDeliverableNames) files[std::string(name)] = "x";
+    for (std::string_view name : kDeliverableNames) files[std::string(name)] = bytesOf("x");
     EXPECT_NO_THROW(checkDeliverables(files));
 
-    files["Walkthrough.mp4"].clear();
+    files["Walkthrough.mp4"] = bytesOf("");
     try {
         checkDeliverables(files);
         FAIL();
@@ -58,7 +66,7 @@ TEST(CheckDeliverables, NamesEveryMissingOrEmptyFileInOrder) {
 
 TEST(BuildManifest, EveryFileInDeliverablesOrder) {
     DeliverableBytes files;
-    for (std::string_view name : kDeliverableNames) files[std::string(name)] = std::string(name);
+    for (std::string_view name : kDeliverableNames) files[std::string(name)] = bytesOf(name);
     auto manifest = buildManifest(files);
     ASSERT_EQ(manifest.size(), 5u);
     for (std::size_t i = 0; i < 5; ++i) {

@@ -62,7 +62,8 @@ TEST(WorkerAnswer, ProgressThenDoneWithTheOverlayFrame) {
         doneLine(std::string("%PDF-1.7\n\x00\x01\n%%EOF\n", 17), 17);
     Received r = receive(printingWorker(out));
     ASSERT_TRUE(r.answer) << r.failure;
-    EXPECT_EQ(r.answer->overlay, std::string("%PDF-1.7\n\x00\x01\n%%EOF\n", 17));
+    const std::string overlay("%PDF-1.7\n\x00\x01\n%%EOF\n", 17);
+    EXPECT_EQ(*r.answer->overlay, std::vector<unsigned char>(overlay.begin(), overlay.end()));
     EXPECT_EQ(r.answer->result.planSet.name, "Lakeside");
     EXPECT_EQ(r.answer->discrepancies, "# Report\n");
     EXPECT_TRUE(r.answer->site.is_null());
