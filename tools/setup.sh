@@ -9,7 +9,7 @@ PACKAGES=(
   libgumbo-dev libmujs-dev zlib1g-dev
   libpcre2-dev nlohmann-json3-dev libcli11-dev libfmt-dev libxlsxwriter-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libqpdf-dev libcairo2-dev libavcodec-dev libavformat-dev libswscale-dev libavutil-dev libssl-dev
+  libqpdf-dev libpng-dev libcairo2-dev libavcodec-dev libavformat-dev libswscale-dev libavutil-dev libssl-dev
   poppler-utils qpdf unzip libreoffice-calc-nogui ffmpeg chromium
 )
 
