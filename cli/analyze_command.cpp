@@ -21,8 +21,9 @@ CLI::App* addAnalyzeCommand(CLI::App& app, AnalyzeOptions& options) {
     cmd->add_option("--name", options.name, "Name of the plan set (default: from its sheets)");
     cmd->add_flag("--json", options.json, "Print the complete Takeoff result as JSON");
     cmd->add_flag("--pages", options.pages, "Print the Page models as JSON (for debugging)");
-    cmd->add_option("--out", options.outDir,
-                    "Also write Discrepancies.md and Schedule.xlsx into this folder");
+    cmd->add_option(
+        "--out", options.outDir,
+        "Also write Overlay.pdf, Schedule.xlsx, Discrepancies.md and Summary.pdf into this folder");
     cmd->add_option("--threads", options.threads, "Pages read at once")->check(CLI::Range(1, 8));
     return cmd;
 }
@@ -41,7 +42,8 @@ int runAnalyze(const AnalyzeOptions& options) {
 
     if (options.pages) {
         Json out = Json::array();
-        for (const PageModel& p : analysis.pages) out.push_back(Json(p));
+        for (const PageModel& p : analysis.pages)
+            out.push_back(Json(p));
         std::cout << out.dump(2) << "\n";
     } else if (options.json) {
         std::cout << Json(analysis.result).dump(2) << "\n";
@@ -49,11 +51,14 @@ int runAnalyze(const AnalyzeOptions& options) {
         std::cout << summaryText(analysis.result);
     }
     if (!options.outDir.empty()) {
-        auto written = writeDeliverables(analysis.result, options.outDir);
+        // The analysis time stands in for the run's elapsed time on the summary.
+        auto written =
+            writeDeliverables(analysis.result, *bytes, analysis.result.elapsedMs, options.outDir);
         // With --json the paths go to stderr so stdout stays one JSON document.
         std::ostream& to = options.json || options.pages ? std::cerr : std::cout;
         to << "\nWrote\n";
-        for (const auto& path : written) to << "  " << path.string() << "\n";
+        for (const auto& path : written)
+            to << "  " << path.string() << "\n";
     }
     return 0;
 }

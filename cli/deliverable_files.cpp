@@ -4,8 +4,11 @@
 #include <stdexcept>
 #include <string>
 
+#include "deliverables/brand_assets.hpp"
 #include "deliverables/discrepancies.hpp"
+#include "deliverables/overlay/overlay_pdf.hpp"
 #include "deliverables/schedule/schedule_workbook.hpp"
+#include "deliverables/summary/summary_pdf.hpp"
 
 namespace tessary::cli {
 
@@ -36,20 +39,29 @@ void writeFileAtomically(const fs::path& path, const char* data, std::size_t siz
 
 } // namespace
 
-std::vector<fs::path> writeDeliverables(const TakeoffResult& result, const fs::path& dir) {
+std::vector<fs::path> writeDeliverables(const TakeoffResult& result,
+                                        std::span<const unsigned char> planSet,
+                                        std::int64_t elapsedMs, const fs::path& dir) {
     std::error_code ec;
     fs::create_directories(dir, ec);
     if (ec || !fs::is_directory(dir))
         throw std::runtime_error("Could not create the folder " + dir.string() + ".");
 
-    const std::string report = writeDiscrepancies(result);
+    const BrandAssets& assets = loadBrandAssets();
+    const std::vector<unsigned char> overlay = writeOverlayPdf(planSet, result, assets);
     const std::vector<std::uint8_t> workbook = writeScheduleWorkbook(result);
-    fs::path reportPath = dir / "Discrepancies.md";
+    const std::string report = writeDiscrepancies(result);
+    const std::vector<unsigned char> summary = writeSummaryPdf(result, assets, elapsedMs);
+    fs::path overlayPath = dir / "Overlay.pdf";
     fs::path workbookPath = dir / "Schedule.xlsx";
-    writeFileAtomically(reportPath, report.data(), report.size());
+    fs::path reportPath = dir / "Discrepancies.md";
+    fs::path summaryPath = dir / "Summary.pdf";
+    writeFileAtomically(overlayPath, reinterpret_cast<const char*>(overlay.data()), overlay.size());
     writeFileAtomically(workbookPath, reinterpret_cast<const char*>(workbook.data()),
                         workbook.size());
-    return {reportPath, workbookPath};
+    writeFileAtomically(reportPath, report.data(), report.size());
+    writeFileAtomically(summaryPath, reinterpret_cast<const char*>(summary.data()), summary.size());
+    return {overlayPath, workbookPath, reportPath, summaryPath};
 }
 
 } // namespace tessary::cli

@@ -14,7 +14,25 @@ namespace {
 constexpr std::array<const char*, 12> kShortMonths = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                       "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
+constexpr std::array<const char*, 12> kLongMonths = {
+    "January", "February", "March",     "April",   "May",      "June",
+    "July",    "August",   "September", "October", "November", "December"};
+
+bool localTime(std::chrono::system_clock::time_point when, std::tm& local) {
+    const std::time_t t =
+        std::chrono::system_clock::to_time_t(std::chrono::floor<std::chrono::seconds>(when));
+    tzset();
+    return localtime_r(&t, &local) != nullptr;
+}
+
 } // namespace
+
+std::string longDate(std::chrono::system_clock::time_point when) {
+    std::tm local{};
+    if (!localTime(when, local)) return "";
+    return fmt::format("{} {}, {}", kLongMonths[static_cast<size_t>(local.tm_mon)], local.tm_mday,
+                       local.tm_year + 1900);
+}
 
 std::string mediumDateShortTime(std::chrono::system_clock::time_point when) {
     const auto seconds = std::chrono::floor<std::chrono::seconds>(when);

@@ -9,6 +9,9 @@ namespace tessary {
 // Medium date and short time, e.g. "Dec 14, 2026, 7:44 AM". Follows TZ.
 std::string mediumDateShortTime(std::chrono::system_clock::time_point when);
 
+// Long date, e.g. "December 14, 2026". Follows TZ.
+std::string longDate(std::chrono::system_clock::time_point when);
+
 // The moment a result's finishedAt names; `fallback` when the text is not a stored time.
 std::chrono::system_clock::time_point finishedTime(const std::string& finishedAt,
                                                    std::chrono::system_clock::time_point fallback);

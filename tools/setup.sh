@@ -9,7 +9,7 @@ PACKAGES=(
   libgumbo-dev libmujs-dev zlib1g-dev
   libpcre2-dev nlohmann-json3-dev libcli11-dev libfmt-dev libxlsxwriter-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libqpdf-dev libcairo2-dev libavcodec-dev libavformat-dev libswscale-dev libavutil-dev libssl-dev
+  libqpdf-dev libpng-dev libcairo2-dev libavcodec-dev libavformat-dev libswscale-dev libavutil-dev libssl-dev
   poppler-utils qpdf unzip libreoffice-calc-nogui ffmpeg chromium
 )
 
@@ -25,4 +25,15 @@ if ((${#missing[@]})); then
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -qq
   apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+# Brand fonts of the deliverables, pinned by assets/brand/package-lock.json; installed once.
+if ! command -v npm >/dev/null; then
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends nodejs npm >/dev/null
+fi
+brand="$(dirname "$0")/../assets/brand"
+if [ ! -f "$brand/node_modules/geist/package.json" ] || [ ! -f "$brand/node_modules/@fontsource/newsreader/package.json" ]; then
+  (cd "$brand" && npm ci --no-audit --no-fund --silent)
 fi

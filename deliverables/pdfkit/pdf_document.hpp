@@ -1,0 +1,27 @@
+// Opening, creating and saving PDF documents with qpdf, with plain errors instead of the
+// library's own texts.
+#pragma once
+
+#include <qpdf/QPDF.hh>
+
+#include <memory>
+#include <span>
+#include <vector>
+
+namespace tessary::pdfkit {
+
+// Opens a plan set as tolerantly as the library allows: damaged cross-reference tables and
+// invalid objects are recovered without warnings on the console, a password that only limits
+// changes is ignored, and the document information is left as it is. The bytes must outlive
+// the document. Throws std::runtime_error with one plain sentence when it cannot be opened
+// (not a PDF, or locked with a password needed to read it).
+std::unique_ptr<QPDF> openPdfTolerantly(std::span<const unsigned char> bytes);
+
+// A new document without pages.
+std::unique_ptr<QPDF> newPdfDocument();
+
+// The document saved unencrypted with object streams, deterministically. Throws
+// std::runtime_error with one plain sentence naming `what` when it cannot be written.
+std::vector<unsigned char> savePdf(QPDF& pdf, const char* what);
+
+} // namespace tessary::pdfkit
