@@ -11,6 +11,7 @@
 #include "page/page_json.hpp"
 #include "progress_line.hpp"
 #include "result/takeoff_json.hpp"
+#include "site_file.hpp"
 #include "summary_text.hpp"
 
 namespace tessary::cli {
@@ -23,6 +24,8 @@ void addAnalyzeCommand(CLI::App& app, AnalyzeOptions& options) {
     cmd->add_flag("--pages", options.pages, "Print the Page models as JSON (for debugging)");
     cmd->add_option("--out", options.outDir,
                     "Also write Discrepancies.md and Schedule.xlsx into this folder");
+    cmd->add_option("--site", options.siteFile,
+                    "Also write the site model as JSON (null when the set has none) to this file");
     cmd->add_option("--threads", options.threads, "Pages read at once")->check(CLI::Range(1, 8));
 }
 
@@ -54,6 +57,7 @@ int runAnalyze(const AnalyzeOptions& options) {
         to << "\nWrote\n";
         for (const auto& path : written) to << "  " << path.string() << "\n";
     }
+    if (!options.siteFile.empty()) writeSiteFile(bytes, analysis, options.siteFile);
     return 0;
 }
 
