@@ -16,55 +16,82 @@ constexpr int kSamplesPerContour = 60;  // about this many vertices of each cont
 constexpr double kBasinBand = 20;       // feet, at least
 constexpr double kBasinBandPerFoot = 0.4;  // × feet per inch
 
+// Samples filed by bucket (compressed rows), with a running count per bucket so that the
+// first radius holding any sample is found without visiting the empty buckets around a point.
+// Buckets further than the largest radius from every grid point are left out: no search can
+// reach them.
 class Buckets {
 public:
     Buckets(const std::vector<TerrainSample>& samples, const SiteBounds& bounds)
         : side_(std::max({(bounds.x1 - bounds.x0) / kBucketsAcross,
                           (bounds.y1 - bounds.y0) / kBucketsAcross, 1.0})) {
+        bx0_ = cellOf(bounds.x0) - kMaxRadius;
+        by0_ = cellOf(bounds.y0) - kMaxRadius;
+        w_ = static_cast<int>(cellOf(bounds.x1) + kMaxRadius - bx0_ + 1);
+        h_ = static_cast<int>(cellOf(bounds.y1) + kMaxRadius - by0_ + 1);
+        std::vector<int> cellOfSample;
+        starts_.assign(static_cast<std::size_t>(w_) * h_ + 1, 0);
         for (const TerrainSample& s : samples) {
-            if (!std::isfinite(s.x) || !std::isfinite(s.y) || !std::isfinite(s.z)) continue;
-            cells_.push_back({cellOf(s.x), cellOf(s.y), s});
+            int cell = -1;
+            if (std::isfinite(s.x) && std::isfinite(s.y) && std::isfinite(s.z)) {
+                double cx = cellOf(s.x) - bx0_, cy = cellOf(s.y) - by0_;
+                if (cx >= 0 && cx < w_ && cy >= 0 && cy < h_)
+                    cell = static_cast<int>(cy) * w_ + static_cast<int>(cx);
+            }
+            cellOfSample.push_back(cell);
+            if (cell >= 0) ++starts_[cell + 1];
         }
-        std::sort(cells_.begin(), cells_.end(), [](const Cell& a, const Cell& b) {
-            return a.bx != b.bx ? a.bx < b.bx : a.by < b.by;
-        });
+        for (std::size_t i = 1; i < starts_.size(); ++i) starts_[i] += starts_[i - 1];
+        std::vector<int> next(starts_.begin(), starts_.end() - 1);
+        filed_.resize(starts_.back());
+        for (std::size_t i = 0; i < samples.size(); ++i)
+            if (cellOfSample[i] >= 0) filed_[next[cellOfSample[i]]++] = samples[i];
+        counts_.assign(static_cast<std::size_t>(w_ + 1) * (h_ + 1), 0);
+        for (int y = 0; y < h_; ++y)
+            for (int x = 0; x < w_; ++x)
+                counts_[(y + 1) * (w_ + 1) + x + 1] = counts_[y * (w_ + 1) + x + 1] +
+                                                      counts_[(y + 1) * (w_ + 1) + x] -
+                                                      counts_[y * (w_ + 1) + x] +
+                                                      (starts_[y * w_ + x + 1] - starts_[y * w_ + x]);
     }
 
-    // Σ w·z / Σ w over the samples within `radius` buckets of the point's bucket; none when
-    // there are none.
-    std::optional<double> weighted(double x, double y, int radius) const {
-        const double bx = cellOf(x), by = cellOf(y);
-        double sw = 0, swz = 0;
-        bool any = false;
-        for (double cx = bx - radius; cx <= bx + radius; ++cx) {
-            auto from = std::lower_bound(cells_.begin(), cells_.end(), Cell{cx, by - radius, {}},
-                                         byBucket);
-            auto to = std::upper_bound(cells_.begin(), cells_.end(), Cell{cx, by + radius, {}},
-                                       byBucket);
-            for (auto c = from; c != to; ++c) {
-                double dx = c->s.x - x, dy = c->s.y - y;
-                double w = 1 / (dx * dx + dy * dy + 1);
-                sw += w;
-                swz += w * c->s.z;
-                any = true;
+    // Σ w·z / Σ w over the samples within the first radius (1, 3, 5 … 39 buckets around the
+    // point's bucket) that holds any; none when even the largest holds none.
+    std::optional<double> weighted(double x, double y) const {
+        const int bx = static_cast<int>(cellOf(x) - bx0_), by = static_cast<int>(cellOf(y) - by0_);
+        for (int r = 1; r <= kMaxRadius; r += 2) {
+            int x0 = std::max(bx - r, 0), x1 = std::min(bx + r, w_ - 1);
+            int y0 = std::max(by - r, 0), y1 = std::min(by + r, h_ - 1);
+            if (countIn(x0, y0, x1, y1) == 0) continue;
+            double sw = 0, swz = 0;
+            for (int cy = y0; cy <= y1; ++cy) {
+                for (int i = starts_[cy * w_ + x0]; i < starts_[cy * w_ + x1 + 1]; ++i) {
+                    const TerrainSample& s = filed_[i];
+                    double dx = s.x - x, dy = s.y - y;
+                    double w = 1 / (dx * dx + dy * dy + 1);
+                    sw += w;
+                    swz += w * s.z;
+                }
             }
+            return swz / sw;
         }
-        if (!any) return std::nullopt;
-        return swz / sw;
+        return std::nullopt;
     }
 
 private:
-    struct Cell {
-        double bx, by;  // bucket column and row (whole numbers)
-        TerrainSample s;
-    };
-    static bool byBucket(const Cell& a, const Cell& b) {
-        return a.bx != b.bx ? a.bx < b.bx : a.by < b.by;
-    }
     double cellOf(double v) const { return std::floor(v / side_); }
+    int countIn(int x0, int y0, int x1, int y1) const {
+        const int stride = w_ + 1;
+        return counts_[(y1 + 1) * stride + x1 + 1] - counts_[y0 * stride + x1 + 1] -
+               counts_[(y1 + 1) * stride + x0] + counts_[y0 * stride + x0];
+    }
 
     double side_;
-    std::vector<Cell> cells_;
+    double bx0_, by0_;  // bucket of the first column and row kept
+    int w_, h_;
+    std::vector<int> starts_;  // samples of bucket (row y, column x) are filed_[starts_[y·w + x] …)
+    std::vector<TerrainSample> filed_;
+    std::vector<int> counts_;  // samples in buckets above and left of each corner
 };
 
 double smoothstepBasin(double height, double bottom, double d, double band) {
@@ -126,12 +153,7 @@ SiteGrid terrainGrid(const std::vector<TerrainSample>& samples, const SiteBounds
         for (int c = 0; c < n; ++c) {
             double x = bounds.x0 + (bounds.x1 - bounds.x0) * c / (n - 1);
             double height = fallback;
-            for (int radius = 1; radius <= kMaxRadius; radius += 2) {
-                if (std::optional<double> h = buckets.weighted(x, y, radius)) {
-                    height = *h;
-                    break;
-                }
-            }
+            if (std::optional<double> h = buckets.weighted(x, y)) height = *h;
             if (basin)
                 height = smoothstepBasin(height, *pondPlan->bottom,
                                          signedDistanceToRing(pondPlan->ring, x, y), band);
