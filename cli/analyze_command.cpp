@@ -11,6 +11,7 @@
 #include "page/page_json.hpp"
 #include "progress_line.hpp"
 #include "result/takeoff_json.hpp"
+#include "site_file.hpp"
 #include "summary_text.hpp"
 
 namespace tessary::cli {
@@ -24,6 +25,8 @@ CLI::App* addAnalyzeCommand(CLI::App& app, AnalyzeOptions& options) {
     cmd->add_option(
         "--out", options.outDir,
         "Also write Overlay.pdf, Schedule.xlsx, Discrepancies.md and Summary.pdf into this folder");
+    cmd->add_option("--site", options.siteFile,
+                    "Also write the site model as JSON (null when the set has none) to this file");
     cmd->add_option("--threads", options.threads, "Pages read at once")->check(CLI::Range(1, 8));
     return cmd;
 }
@@ -60,6 +63,7 @@ int runAnalyze(const AnalyzeOptions& options) {
         for (const auto& path : written)
             to << "  " << path.string() << "\n";
     }
+    if (!options.siteFile.empty()) writeSiteFile(bytes, analysis, options.siteFile);
     return 0;
 }
 

@@ -11,6 +11,7 @@ struct AnalyzeOptions {
     std::string file;
     std::string name;
     std::string outDir;
+    std::string siteFile;
     bool json = false;
     bool pages = false;
     int threads = 2;
