@@ -138,21 +138,27 @@ TEST(EncodeVideo, ProgressAtFrameZeroAndEveryIntervalNeverAfterTheLastFrame) {
 }
 
 TEST(EncodeVideo, SettingsNoEncoderTakesFailWithThePerVideoMessage) {
-    TestSurface surface(63, 48);
-    VideoSettings settings = settingsFor(10);
-    settings.width = 63;
-    settings.height = 48;
-    settings.unsupportedMessage =
-        "This computer's web view cannot record video. Update the operating system, then run the "
-        "plan set again.";
-    int draws = 0;
-    try {
-        encodeVideo(surface.view(), settings, [&](int) { ++draws; }, [](int, int, const std::string&) {});
-        FAIL() << "an odd frame width was accepted";
-    } catch (const VideoError& e) {
-        EXPECT_STREQ(e.what(), settings.unsupportedMessage.c_str());
+    // Sizes the encoder refuses when it opens; no frame is drawn or read. (Odd sizes are
+    // refused too, but libx264 leaks a little memory on that path.)
+    const std::vector<std::pair<int, int>> sizes = {{0, 0}, {40000, 40000}};
+    const std::vector<unsigned char> pixel(4, 255);
+    for (const auto& [width, height] : sizes) {
+        VideoSettings settings = settingsFor(10);
+        settings.width = width;
+        settings.height = height;
+        settings.unsupportedMessage =
+            "This computer's web view cannot record video. Update the operating system, then "
+            "run the plan set again.";
+        const SurfacePixels never{pixel.data(), width, height, width * 4};
+        int draws = 0;
+        try {
+            encodeVideo(never, settings, [&](int) { ++draws; }, [](int, int, const std::string&) {});
+            ADD_FAILURE() << width << " x " << height << " was accepted";
+        } catch (const VideoError& e) {
+            EXPECT_STREQ(e.what(), settings.unsupportedMessage.c_str());
+        }
+        EXPECT_EQ(draws, 0);
     }
-    EXPECT_EQ(draws, 0);
 }
 
 TEST(EncodeVideo, AFailingDrawStopsTheVideoWithItsOwnError) {
