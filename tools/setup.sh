@@ -26,3 +26,14 @@ if ((${#missing[@]})); then
   apt-get update -qq
   apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
+
+# Brand fonts of the deliverables, pinned by assets/brand/package-lock.json; installed once.
+if ! command -v npm >/dev/null; then
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends nodejs npm >/dev/null
+fi
+brand="$(dirname "$0")/../assets/brand"
+if [ ! -f "$brand/node_modules/geist/package.json" ] || [ ! -f "$brand/node_modules/@fontsource/newsreader/package.json" ]; then
+  (cd "$brand" && npm ci --no-audit --no-fund --silent)
+fi
