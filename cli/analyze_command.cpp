@@ -39,6 +39,7 @@ int runAnalyze(const AnalyzeOptions& options) {
     info.bytes = static_cast<std::int64_t>(bytes->size());
 
     ProgressLine progress;
+    progress.show(openingProgress(info.fileName, info.bytes).message);
     Analysis analysis = analyzePlanSet(
         bytes, info, [&](const ProgressRecord& r) { progress.show(r.message); }, options.threads);
     progress.finish();

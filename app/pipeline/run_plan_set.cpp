@@ -24,11 +24,7 @@ WorkerAnswer analyzeInWorker(const PlanSetFile& file, const std::string& name,
                              const StageCallback& stage,
                              const std::vector<std::string>& workerCommand) {
     WorkerProcess worker(workerCommand);
-    try {
-        worker.sendRequest(requestMessage({file.path, file.name, file.size, name}).dump());
-    } catch (const std::runtime_error&) {
-        // A worker that is already gone shows as a worker that never answered.
-    }
+    worker.sendRequest(requestMessage({file.path, file.name, file.size, name}).dump());
     WorkerAnswer answer = receiveWorkerAnswer(worker.messages(), stage);
     worker.end();
     return answer;

@@ -59,7 +59,11 @@ WorkerProcess::WorkerProcess(const std::vector<std::string>& argv) {
 WorkerProcess::~WorkerProcess() { end(); }
 
 void WorkerProcess::sendRequest(std::string_view line) {
-    MessageWriter(input_).writeLine(line);
+    try {
+        MessageWriter(input_).writeLine(line);
+    } catch (const std::runtime_error&) {
+        return;
+    }
     shutdown(input_, SHUT_WR);
 }
 

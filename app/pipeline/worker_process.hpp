@@ -20,7 +20,8 @@ public:
     WorkerProcess(const WorkerProcess&) = delete;
     WorkerProcess& operator=(const WorkerProcess&) = delete;
 
-    // Sends one line and closes the worker's input. Throws when the worker has gone.
+    // Sends one line and closes the worker's input. A worker that has already gone is no
+    // error here: it shows as a worker that never answers.
     void sendRequest(std::string_view line);
     MessageReader& messages() { return reader_; }
     // Ends the worker at once (it has answered or must stop) and reaps it.

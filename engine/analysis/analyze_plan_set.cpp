@@ -26,7 +26,6 @@ Analysis analyzePlanSet(const std::shared_ptr<const std::vector<unsigned char>>&
         if (progress) progress(r);
     };
     const int64_t started = nowMs();
-    report(openingProgress(info.fileName, info.bytes));
     Analysis out;
     out.pages = readPages(
         bytes, threads, [&](int page, int pages) { report(readingProgress(page, pages)); },

@@ -16,7 +16,8 @@ struct Analysis {
     TakeoffResult result;
 };
 
-// Runs every stage in order, reporting progress. Pages are read on `threads` threads with
+// Runs every stage in order, reporting progress from "Opened {pages} sheets" on (the caller
+// says "Opening …" before it reads the file). Pages are read on `threads` threads with
 // results and progress in page order. Throws pdf::PdfError (one plain sentence) when the
 // document or a page cannot be read.
 Analysis analyzePlanSet(const std::shared_ptr<const std::vector<unsigned char>>& bytes,
