@@ -32,10 +32,11 @@ std::u32string cleanCodePoints(const FontMetrics& font, std::string_view text) {
     return out;
 }
 
-double widthOf(const FontMetrics& font, std::u32string_view text, double size) {
+// Widths are summed in thousandths of the size and scaled once, as FontMetrics::width does.
+double thousandthsOf(const FontMetrics& font, std::u32string_view text) {
     double w = 0;
     for (char32_t c : text)
-        w += font.charWidth(c, size);
+        w += font.advanceOf(font.glyphOf(c));
     return w;
 }
 
@@ -48,7 +49,8 @@ std::string cleanText(const FontMetrics& font, std::string_view text) {
 std::vector<std::string> wrapText(const FontMetrics& font, std::string_view text, double size,
                                   double width) {
     const std::u32string clean = cleanCodePoints(font, text);
-    const double space = font.charWidth(' ', size);
+    const double space = thousandthsOf(font, U" ");
+    const double limit = width * 1000 / size;
     std::vector<std::string> lines;
     std::u32string line;
     double lineWidth = 0;
@@ -61,8 +63,8 @@ std::vector<std::string> wrapText(const FontMetrics& font, std::string_view text
             ++i;
         if (start == i) break;
         const std::u32string_view word(clean.data() + start, i - start);
-        const double wordWidth = widthOf(font, word, size);
-        if (!line.empty() && lineWidth + space + wordWidth > width) {
+        const double wordWidth = thousandthsOf(font, word);
+        if (!line.empty() && lineWidth + space + wordWidth > limit) {
             lines.push_back(encodeUtf8(line));
             line.clear();
             lineWidth = 0;
@@ -80,11 +82,12 @@ std::vector<std::string> wrapText(const FontMetrics& font, std::string_view text
 
 std::string fitText(const FontMetrics& font, std::string_view text, double size, double width) {
     std::u32string clean = cleanCodePoints(font, text);
-    double w = widthOf(font, clean, size);
-    if (w <= width) return encodeUtf8(clean);
-    const double ellipsis = font.charWidth(kEllipsis, size);
-    while (clean.size() > 1 && w + ellipsis > width) {
-        w -= font.charWidth(clean.back(), size);
+    const double limit = width * 1000 / size;
+    double w = thousandthsOf(font, clean);
+    if (w <= limit) return encodeUtf8(clean);
+    const double ellipsis = thousandthsOf(font, std::u32string_view(&kEllipsis, 1));
+    while (clean.size() > 1 && w + ellipsis > limit) {
+        w -= thousandthsOf(font, std::u32string_view(&clean.back(), 1));
         clean.pop_back();
     }
     return encodeUtf8(clean) + "…";

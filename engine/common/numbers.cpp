@@ -8,9 +8,13 @@
 
 namespace tessary {
 
-double roundHalfUp(double x) { return std::floor(x + 0.5); }
+double roundHalfUp(double x) {
+    return std::floor(x + 0.5);
+}
 
-double round1(double x) { return std::floor(x * 10 + 0.5) / 10; }
+double round1(double x) {
+    return std::floor(x * 10 + 0.5) / 10;
+}
 
 namespace {
 
@@ -32,7 +36,7 @@ std::string fixedMagnitude(double ax, int digits) {
     std::string kept(buf, r.ptr);
     const char last = kept.back();
     kept.pop_back();
-    if (digits == 0) kept.pop_back();  // the decimal point
+    if (digits == 0) kept.pop_back(); // the decimal point
     if (last >= '5') {
         int i = static_cast<int>(kept.size()) - 1;
         for (; i >= 0; --i) {
@@ -74,14 +78,39 @@ std::string shortest(double x) {
     return std::string(buf, res.ptr);
 }
 
+// The shortest round-trip decimal form of |x| cut to `digits` decimals, a cut-off 5 or more
+// rounding up (away from zero for the signed value): 2.675 → "2.68", 1.005 → "1.01".
+std::string decimalMagnitude(double ax, int digits) {
+    std::string kept = shortest(ax);
+    const std::size_t dot = kept.find('.');
+    if (dot == std::string::npos || kept.size() - dot - 1 <= std::size_t(digits)) return kept;
+    const char next = kept[dot + 1 + std::size_t(digits)];
+    kept.resize(digits == 0 ? dot : dot + 1 + std::size_t(digits));
+    if (next >= '5') {
+        int i = static_cast<int>(kept.size()) - 1;
+        for (; i >= 0; --i) {
+            char& c = kept[static_cast<std::size_t>(i)];
+            if (c == '.') continue;
+            if (c != '9') {
+                ++c;
+                break;
+            }
+            c = '0';
+        }
+        if (i < 0) kept.insert(kept.begin(), '1');
+    }
+    return kept;
+}
+
 std::string formatGrouped(double x, int maxFraction) {
     if (!std::isfinite(x)) return shortest(x);
-    std::string m = fixedMagnitude(std::fabs(x), maxFraction);
+    std::string m = decimalMagnitude(std::fabs(x), maxFraction);
     std::string intPart = m, frac;
     if (auto dot = m.find('.'); dot != std::string::npos) {
         intPart = m.substr(0, dot);
         frac = m.substr(dot + 1);
-        while (!frac.empty() && frac.back() == '0') frac.pop_back();
+        while (!frac.empty() && frac.back() == '0')
+            frac.pop_back();
     }
     std::string grouped;
     int count = 0;
