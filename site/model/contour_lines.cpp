@@ -17,13 +17,12 @@ constexpr double kLabelReach = 0.35;       // × feet per inch
 
 std::vector<ContourLine> contourLines(const SiteInput& input, const SiteFrame& frame,
                                       const std::vector<ElevationPoint>& elevations) {
-    static const Regex grading("GRADING", "i");
     const double reach = kLabelReach * frame.feetPerInch();
     std::vector<ContourLine> out;
     for (int page : frame.mappedPages()) {
         auto drawing = input.drawings.find(page);
         if (drawing == input.drawings.end() || page >= static_cast<int>(input.pages.size()) ||
-            !grading.test(input.sheets[page].title))
+            !isGradingSheet(input.sheets[page]))
             continue;
         std::vector<std::vector<double>> lines;  // kept polylines in frame feet
         for (const DrawnPolyline& line : drawing->second) {

@@ -89,7 +89,6 @@ double ringArea(const std::vector<double>& ring) {
 
 std::optional<PondPlan> pondOutline(const SiteInput& input, const SiteFrame& frame,
                                     const ElevationBand& band, const PondFacts& facts) {
-    static const Regex grading("GRADING", "i");
     std::vector<double> outline;
     std::string source;
     for (const auto& [page, drawing] : input.drawings) {
@@ -98,7 +97,7 @@ std::optional<PondPlan> pondOutline(const SiteInput& input, const SiteFrame& fra
             continue;
         const Sheet& sheet = input.sheets[page];
         std::optional<double> c = sheet.scale ? feetPerInch(*sheet.scale) : std::nullopt;
-        if (!c || *c == 0 || !grading.test(sheet.title)) continue;
+        if (!c || *c == 0 || !isGradingSheet(sheet)) continue;
         const PageModel& pageModel = input.pages[page];
         std::vector<std::vector<double>> rings = candidateRings(drawing, pageModel, *c);
         for (const RingLabel& label : lowLabels(pageModel, *c, band)) {

@@ -6,6 +6,11 @@
 
 namespace tessary {
 
+bool isGradingSheet(const Sheet& sheet) {
+    static const Regex grading("GRADING", "i");
+    return grading.test(sheet.title);
+}
+
 SheetInches sheetInches(const PageModel& page, double x, double y) {
     ViewPoint view = toView(page, x, y);
     return {view.vx / 72, view.vy / 72};

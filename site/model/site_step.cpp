@@ -1,6 +1,7 @@
 #include "site/model/site_step.hpp"
 
 #include "common/regex.hpp"
+#include "site/model/site_steps.hpp"
 
 namespace tessary {
 
@@ -13,7 +14,7 @@ std::map<int, std::vector<DrawnPolyline>> readDrawings(pdf::Document& document,
     std::map<int, std::vector<DrawnPolyline>> drawings;
     for (int page = 0; page < static_cast<int>(sheets.size()) && page < document.pageCount();
          ++page) {
-        if (!hasStatedScale(sheets[page])) continue;
+        if (!drawingIsRead(sheets[page])) continue;
         PolylineReader reader;
         document.page(page)->operators(
             [&reader](const pdf::Operation& operation) { reader.add(operation); });
@@ -28,6 +29,8 @@ bool hasStatedScale(const Sheet& sheet) {
     static const Regex notToScale(R"(N\.?T\.?S\.?|NOT TO SCALE)", "i");
     return sheet.scale && !sheet.scale->empty() && !notToScale.test(*sheet.scale);
 }
+
+bool drawingIsRead(const Sheet& sheet) { return hasStatedScale(sheet) && isGradingSheet(sheet); }
 
 bool siteIsUsable(const SiteModel& model) {
     return !model.contours.empty() || model.elevations.size() >= kMinElevations;

@@ -16,6 +16,9 @@ namespace tessary {
 // text states no scale or its inch side is 0.
 std::optional<double> feetPerInch(std::string_view scale);
 
+// Grading sheets are the only ones whose drawing the model reads (contours and the pond).
+bool isGradingSheet(const Sheet& sheet);
+
 struct SheetInches {
     double inX = 0, inY = 0;
 };

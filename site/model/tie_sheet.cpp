@@ -36,7 +36,9 @@ std::optional<SheetTie> tieSheet(const std::vector<Item>& items, int page,
                                  [&](const Location& loc) { return loc.page == page; });
         auto there = std::find_if(item.locs.begin(), item.locs.end(), onFrame);
         if (here == item.locs.end() || there == item.locs.end()) continue;
-        pairs.push_back({there->inX * f - here->inX * c, there->inY * f - here->inY * c});
+        Offset pair{there->inX * f - here->inX * c, there->inY * f - here->inY * c};
+        // A position that is not a number would break the ordering the medians sort by.
+        if (std::isfinite(pair.dx) && std::isfinite(pair.dy)) pairs.push_back(pair);
     }
     if (pairs.size() < 3) return std::nullopt;
 

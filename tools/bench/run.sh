@@ -4,7 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 tools/setup.sh
 cmake --preset release >/dev/null
-cmake --build --preset release --target tessary planset-dense example-planset bench-read-pages bench-detect bench-analyze bench-writers bench-run
+cmake --build --preset release --target tessary planset-dense example-planset bench-read-pages bench-detect bench-analyze bench-writers bench-site bench-run
 mkdir -p build/bench
 dense=build/bench/dense-300.pdf
 [ -f "$dense" ] || build/release/tools/planset/planset-dense "$dense"
@@ -18,6 +18,9 @@ build/release/tools/bench/bench-detect "$dense"
 echo
 echo "== Complete analysis =="
 build/release/tools/bench/bench-analyze build/release/cli/tessary tools/bench/pdfjs/extract_text.mjs "$dense"
+echo
+echo "== Site model =="
+build/release/tools/bench/bench-site "$dense"
 echo
 echo "== Deliverable writers =="
 build/release/tools/bench/bench-writers build/release/cli/tessary assets/example/Lakeside-LotF.pdf

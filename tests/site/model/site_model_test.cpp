@@ -234,3 +234,38 @@ TEST(BuildSiteModel, NoSharedScaleGivesTheEmptyModel) {
                            "No two sheets share a stated scale, so there is no site frame to "
                            "build on and the walk is not offered for this set."}));
 }
+
+TEST(BuildSiteModel, DegeneratePondRingsStillGiveAFiniteModel) {
+    // A ring drawn back and forth along one line (no area) and one that crosses itself.
+    DrawnPolyline flat, bowTie;
+    for (int i = 0; i < 16; ++i) {
+        double t = i < 8 ? i : 15 - i;
+        auto xy = sitescene::pageXY(8 + t * 0.25, 11);
+        flat.pts.insert(flat.pts.end(), xy.begin(), xy.end());
+        double a = 2 * M_PI * i / 16;
+        auto bow = sitescene::pageXY(9 + 2 * std::sin(a), 11 - 2 * std::sin(a) * std::cos(a));
+        bowTie.pts.insert(bowTie.pts.end(), bow.begin(), bow.end());
+    }
+    for (DrawnPolyline* ring : {&flat, &bowTie}) {
+        sitescene::Scene s = sitescene::scene();
+        ring->len = polylineLength(ring->pts);
+        s.drawings[2] = {*ring};
+        SiteModel m = buildSiteModel(s.input());
+        ASSERT_TRUE(m.pondPlan);
+        for (double v : m.pondPlan->ring) ASSERT_TRUE(std::isfinite(v));
+        for (float z : m.grid.z) ASSERT_TRUE(std::isfinite(z));
+        EXPECT_LT(m.zmin, 100) << "the basin is still carved";
+    }
+}
+
+TEST(BuildSiteModel, PositionsThatAreNotNumbersArePassedOver) {
+    sitescene::Scene s = sitescene::scene();
+    s.result.items[4].locs[0].inX = std::nan("");
+    s.result.items.push_back(s.result.items[4]);
+    s.result.items.back().locs.push_back(sitescene::locAt(0, "C1.0", std::nan(""), 2));
+    s.pages[1].lines.push_back(sitescene::lineAt("103", std::nan(""), 5, 1));
+    SiteModel m = buildSiteModel(s.input());
+    ASSERT_EQ(m.ties.size(), 1u);
+    EXPECT_EQ(m.ties[0].points, 4);
+    for (float z : m.grid.z) ASSERT_TRUE(std::isfinite(z));
+}

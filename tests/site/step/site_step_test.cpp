@@ -51,7 +51,11 @@ TEST(SiteStep, OnlyStatedScalesAreRead) {
     for (const Case& c : cases) {
         Sheet sheet;
         sheet.scale = c.scale;
+        sheet.title = "STORMWATER POND GRADING PLAN";
         EXPECT_EQ(hasStatedScale(sheet), c.read) << c.scale.value_or("(none)");
+        EXPECT_EQ(drawingIsRead(sheet), c.read) << c.scale.value_or("(none)");
+        sheet.title = "UTILITY PLAN";
+        EXPECT_FALSE(drawingIsRead(sheet)) << "the model reads the drawing of grading sheets only";
     }
 }
 
