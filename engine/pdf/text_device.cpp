@@ -1,5 +1,6 @@
 // A MuPDF device that turns shown glyphs into text items: a run of glyphs in one span, each
-// starting where the previous glyph's advance ended, is one item; a jump starts a new one.
+// starting where the previous glyph's advance (the width the PDF states for it) ended, is one
+// item; a jump starts a new one.
 #include <cmath>
 #include <new>
 #include <string>
@@ -18,16 +19,27 @@ struct TextDevice {
     bool failed;
 };
 
+// Text leaves the reader as valid UTF-8: a code that is not a Unicode scalar value (a lone
+// surrogate from a broken ToUnicode map, or beyond U+10FFFF) becomes U+FFFD, as a browser's
+// text decoder does; control characters become spaces.
 void appendUtf8(std::string& s, int ucs) {
     if (ucs < 0) return;
     if (ucs < 0x20 || ucs == 0x7F) ucs = ' ';
+    if ((ucs >= 0xD800 && ucs <= 0xDFFF) || ucs > 0x10FFFF) ucs = 0xFFFD;
     char buf[8];
     int n = fz_runetochar(buf, ucs);
     s.append(buf, static_cast<std::size_t>(n));
 }
 
-// The glyph's advance in text space; 0 when the font cannot say (the error stays inside).
+// The glyph's advance in text space as the PDF states it (/Widths or /W, which MuPDF keeps per
+// glyph in 1/1000 em): a font that is not embedded is drawn with substitute outlines whose own
+// advances differ. Fonts without such a table, and vertical text, use the outline's advance
+// (0 when the font cannot say; the error stays inside).
 float advanceOf(fz_context* ctx, fz_font* font, int gid, int wmode) {
+    if (!wmode && font->width_table) {
+        int w = gid >= 0 && gid < font->width_count ? font->width_table[gid] : font->width_default;
+        return static_cast<float>(w < 0 ? font->width_default : w) / 1000.0f;
+    }
     float adv = 0;
     fz_var(adv);
     fz_try(ctx) { adv = fz_advance_glyph(ctx, font, gid, wmode); }
