@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "analyze_command.hpp"
+#include "common/failure_message.hpp"
 
 int main(int argc, char** argv) {
     CLI::App app{"Tessary: plan counts & bid intelligence"};
@@ -18,8 +19,8 @@ int main(int argc, char** argv) {
     }
     try {
         return tessary::cli::runAnalyze(analyze);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", e.what());
+    } catch (...) {
+        std::fprintf(stderr, "%s\n", tessary::failureMessage(std::current_exception()).c_str());
         return 1;
     }
 }
