@@ -1,6 +1,5 @@
 #include "analysis/analyze_plan_set.hpp"
 
-#include <chrono>
 #include <future>
 
 #include "analysis/read_pages.hpp"
@@ -10,22 +9,13 @@
 
 namespace tessary {
 
-namespace {
-
-int64_t nowMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
-
-} // namespace
-
 Analysis analyzePlanSet(const std::shared_ptr<const std::vector<unsigned char>>& bytes,
-                        const PlanSetInfo& info, const ProgressCallback& progress, int threads) {
+                        const PlanSetInfo& info, const ProgressCallback& progress, int threads,
+                        const ClockMs& clock) {
     auto report = [&](const ProgressRecord& r) {
         if (progress) progress(r);
     };
-    const int64_t started = nowMs();
+    const std::int64_t started = clock();
     report(openingProgress(info.fileName, info.bytes));
     Analysis out;
     out.pages = readPages(
@@ -60,7 +50,7 @@ Analysis analyzePlanSet(const std::shared_ptr<const std::vector<unsigned char>>&
         std::move(found.attribute), std::move(found.scale), std::move(detected.conflicts));
 
     out.result = assembleResult(out.pages, std::move(sheets), std::move(detected),
-                                std::move(conflicts), info, started, nowMs());
+                                std::move(conflicts), info, started, clock);
     report(doneProgress(pageCount));
     return out;
 }
