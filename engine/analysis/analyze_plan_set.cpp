@@ -3,6 +3,7 @@
 #include <future>
 
 #include "analysis/read_pages.hpp"
+#include "analysis/result_steps.hpp"
 #include "conflicts/conflicts.hpp"
 #include "detect/detect_items.hpp"
 #include "sheets/sheet_index.hpp"
@@ -18,9 +19,13 @@ Analysis analyzePlanSet(const std::shared_ptr<const std::vector<unsigned char>>&
     const std::int64_t started = clock();
     report(openingProgress(info.fileName, info.bytes));
     Analysis out;
+    int claimedPages = 0;
     out.pages = readPages(
         bytes, threads, [&](int page, int pages) { report(readingProgress(page, pages)); },
-        [&](int pages) { report(openedProgress(pages)); });
+        [&](int pages, int claimed) {
+            claimedPages = claimed;
+            report(openedProgress(pages));
+        });
     const int pageCount = static_cast<int>(out.pages.size());
 
     report(indexingProgress(pageCount));
@@ -43,6 +48,9 @@ Analysis analyzePlanSet(const std::shared_ptr<const std::vector<unsigned char>>&
         checks.wait();
         throw;
     }
+
+    if (auto note = claimedPagesNote(pageCount, claimedPages))
+        detected.notes.insert(detected.notes.begin(), std::move(*note));
 
     report(conflictsProgress(pageCount));
     SheetChecks found = checks.get();

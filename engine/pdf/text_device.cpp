@@ -5,6 +5,7 @@
 #include <new>
 #include <string>
 
+#include "pdf/mupdf_context.hpp"
 #include "pdf/mupdf_devices.hpp"
 
 namespace tessary::pdf {
@@ -16,7 +17,7 @@ struct TextDevice {
     std::vector<TextItem>* items;
     std::size_t* count;
     fz_text* last;  // held so a text shown twice (fill then stroke or clip) is read once
-    bool failed;
+    bool outOfMemory;  // our own allocation failed while building items
 };
 
 // Text leaves the reader as valid UTF-8: a code that is not a Unicode scalar value (a lone
@@ -112,7 +113,7 @@ void guarded(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ctm
     try {
         readText(ctx, self, text, ctm);
     } catch (const std::bad_alloc&) {
-        self->failed = true;
+        self->outOfMemory = true;
     }
 }
 
@@ -146,14 +147,16 @@ bool runTextDevice(fz_context* ctx, pdf_page* page, std::vector<TextItem>* items
                    std::size_t* count) {
     TextDevice* dev = nullptr;
     bool ok = true;
+    bool outOfMemory = false;
     fz_var(dev);
     fz_var(ok);
+    fz_var(outOfMemory);
     fz_try(ctx) {
         dev = fz_new_derived_device(ctx, TextDevice);
         dev->items = items;
         dev->count = count;
         dev->last = nullptr;
-        dev->failed = false;
+        dev->outOfMemory = false;
         dev->super.fill_text = fillText;
         dev->super.stroke_text = strokeText;
         dev->super.clip_text = clipText;
@@ -166,10 +169,14 @@ bool runTextDevice(fz_context* ctx, pdf_page* page, std::vector<TextItem>* items
         // Undo the page transform so glyphs arrive in the page's own unrotated space, y upward.
         pdf_run_page_contents(ctx, page, &dev->super, fz_invert_matrix(pageCtm), nullptr);
         fz_close_device(ctx, &dev->super);
-        ok = !dev->failed;
+        outOfMemory = dev->outOfMemory;
     }
     fz_always(ctx) { fz_drop_device(ctx, reinterpret_cast<fz_device*>(dev)); }
-    fz_catch(ctx) { ok = false; }
+    fz_catch(ctx) {
+        ok = false;
+        outOfMemory = caughtOutOfMemory(ctx);
+    }
+    if (outOfMemory) throw std::bad_alloc();
     return ok;
 }
 
