@@ -1,8 +1,9 @@
 // Files crafted to cost a careless reader its memory or the square of their size: each reads, or
 // fails with one plain sentence, in seconds and within a bounded peak. Each file is analysed by
 // the `tessary` program in a child process whose own peak memory (getrusage, through wait4) is
-// checked, so one case's memory never hides another's. Under the sanitizers the bounds include
-// their shadow memory and quarantine; the margins are generous on purpose.
+// checked, so one case's memory never hides another's. Under the sanitizers the child keeps
+// only a small quarantine of freed memory (the sanitizer's own bookkeeping, not ours); the
+// bounds still include the sanitizers' shadow memory, and the margins are generous on purpose.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -37,6 +38,7 @@ Outcome analyze(const fs::path& file) {
     const auto start = std::chrono::steady_clock::now();
     const pid_t pid = fork();
     if (pid == 0) {
+        setenv("ASAN_OPTIONS", "detect_leaks=1:abort_on_error=1:quarantine_size_mb=16", 1);
         const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(o, 1);
@@ -82,8 +84,11 @@ TEST(HostilePdf, EachReadsOrFailsWithOneSentenceInSecondsAndBoundedMemory) {
         {"cyclic-page-tree", planset::cyclicPageTreePdf(),
          "This PDF claims 2 pages but holds only 1; that page was read.", 20, 400},
         {"text-object-200k-glyphs", planset::longTextObjectPdf(200000), "\"pages\": 1", 30, 600},
-        // A page of 20 million path operators, painted a path at a time.
+        // A page of 20 million path operators, painted a path at a time, and one of 20 million
+        // that build a single path never painted (the reader holds that path while it reads).
         {"paths-20-million-operators", planset::repeatedContentPdf("1 2 m 3 4 l S\n", 20000000 / 3),
+         "\"kind\": \"vector\"", 120, 600},
+        {"open-path-20-million-operators", planset::repeatedContentPdf("1 2 m 3 4 l ", 10000000),
          "\"kind\": \"vector\"", 120, 600},
         {"empty-pages-20000", planset::emptyPagesPdf(20000), "\"pages\": 20000", 120, 1000},
     };
