@@ -18,7 +18,9 @@ namespace {
 
 void silent(void*, const char*) {}
 
-MemoryBudget& budgetOf(void* user) { return *static_cast<MemoryBudget*>(user); }
+MemoryBudget& budgetOf(void* user) {
+    return *static_cast<MemoryBudget*>(user);
+}
 
 bool reserve(MemoryBudget& budget, std::size_t bytes) {
     std::size_t live = budget.live.load(std::memory_order_relaxed);
@@ -79,6 +81,8 @@ fz_context* newContext(MemoryBudget& budget) {
     return ctx;
 }
 
-bool caughtOutOfMemory(fz_context* ctx) { return fz_caught(ctx) == FZ_ERROR_MEMORY; }
+bool caughtOutOfMemory(fz_context* ctx) {
+    return fz_caught(ctx) == FZ_ERROR_MEMORY;
+}
 
 } // namespace tessary::pdf

@@ -18,7 +18,7 @@ inline constexpr std::size_t kContextMemoryLimit = std::size_t{1} << 30;
 struct MemoryBudget {
     std::atomic<std::size_t> live{0};
     std::size_t limit = kContextMemoryLimit;
-    fz_alloc_context callbacks{};  // filled by newContext; MuPDF keeps a copy
+    fz_alloc_context callbacks{}; // filled by newContext; MuPDF keeps a copy
 };
 
 // A new context drawing on `budget`, which must outlive it. Throws std::bad_alloc when even

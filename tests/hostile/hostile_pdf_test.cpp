@@ -4,8 +4,8 @@
 // checked, so one case's memory never hides another's. Under the sanitizers the child keeps
 // only a small quarantine of freed memory (the sanitizer's own bookkeeping, not ours); the
 // bounds still include the sanitizers' shadow memory, and the margins are generous on purpose.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -52,7 +52,7 @@ Outcome analyze(const fs::path& file) {
     Outcome o;
     o.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     o.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    o.peakMiB = static_cast<double>(usage.ru_maxrss) / 1024;  // ru_maxrss is in KiB
+    o.peakMiB = static_cast<double>(usage.ru_maxrss) / 1024; // ru_maxrss is in KiB
     o.out = slurp(out);
     o.err = slurp(err);
     return o;
@@ -70,7 +70,7 @@ TEST(HostilePdf, EachReadsOrFailsWithOneSentenceInSecondsAndBoundedMemory) {
     struct Case {
         std::string name;
         std::string bytes;
-        std::string expected;  // in the JSON result's text (exit 0)
+        std::string expected; // in the JSON result's text (exit 0)
         double maxSeconds;
         double maxMiB;
     };

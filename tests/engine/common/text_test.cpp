@@ -15,15 +15,16 @@ TEST(Text, InvalidUtf8BecomesOneReplacementPerBadSubpart) {
     };
     const Case cases[] = {
         {"plain ASCII", "plain ASCII"},
-        {"caf\xC3\xA9 \xF0\x9F\x98\x80", "caf\xC3\xA9 \xF0\x9F\x98\x80"},  // valid stays
-        {"a\xFF" "b", "a" + r + "b"},                                       // stray byte
-        {"\xC0\xAF", r + r},                                                // overlong
-        {"\xED\xA0\x80", r + r + r},                                        // surrogate D800
-        {"\xF4\x90\x80\x80", r + r + r + r},                                // past U+10FFFF
-        {"\xE2\x82" "x", r + "x"},                                          // cut short
-        {"end\xF0\x9F\x98", "end" + r},                                     // cut at the end
+        {"caf\xC3\xA9 \xF0\x9F\x98\x80", "caf\xC3\xA9 \xF0\x9F\x98\x80"}, // valid stays
+        {"a\xFF!", "a" + r + "!"},                                        // stray byte
+        {"\xC0\xAF", r + r},                                              // overlong
+        {"\xED\xA0\x80", r + r + r},                                      // surrogate D800
+        {"\xF4\x90\x80\x80", r + r + r + r},                              // past U+10FFFF
+        {"\xE2\x82x", r + "x"},                                           // cut short
+        {"end\xF0\x9F\x98", "end" + r},                                   // cut at the end
     };
-    for (const Case& c : cases) EXPECT_EQ(validUtf8(c.in), c.out) << c.in;
+    for (const Case& c : cases)
+        EXPECT_EQ(validUtf8(c.in), c.out) << c.in;
 }
 
 TEST(Text, FailuresReachTheUserAsOurOwnSentences) {

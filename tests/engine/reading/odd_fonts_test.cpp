@@ -11,7 +11,8 @@ using namespace tessary;
 namespace {
 
 PageModel readFirstPage(const std::string& pdf) {
-    auto doc = pdf::Document::open(std::make_shared<std::vector<unsigned char>>(pdf.begin(), pdf.end()));
+    auto doc =
+        pdf::Document::open(std::make_shared<std::vector<unsigned char>>(pdf.begin(), pdf.end()));
     auto page = doc->page(0);
     return readPage(*page, 0);
 }
@@ -42,8 +43,9 @@ TEST(OddFonts, TextItemsTakeTheirAdvanceFromTheStatedWidths) {
 }
 
 TEST(OddFonts, CodesThatAreNotUnicodeScalarValuesBecomeReplacementCharacters) {
-    PageModel page =
-        readFirstPage(planset::oddFontPdf(planset::OddFont::LoneSurrogate, {{100, 700, 20, "A~B"}}));
+    PageModel page = readFirstPage(
+        planset::oddFontPdf(planset::OddFont::LoneSurrogate, {{100, 700, 20, "A~B"}}));
     ASSERT_EQ(page.lines.size(), 1u);
-    EXPECT_EQ(page.lines[0].text, "A\xEF\xBF\xBD" "B");
+    EXPECT_EQ(page.lines[0].text, "A\xEF\xBF\xBD"
+                                  "B");
 }

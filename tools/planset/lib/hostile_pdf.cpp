@@ -27,7 +27,8 @@ std::string deflateRepeated(std::string_view unit, std::size_t times) {
     z_stream z{};
     if (deflateInit(&z, Z_BEST_SPEED) != Z_OK) throw std::runtime_error("cannot start deflate");
     std::string chunk;
-    while (chunk.size() < (1u << 16)) chunk += unit;
+    while (chunk.size() < (1u << 16))
+        chunk += unit;
     const std::size_t perChunk = chunk.size() / unit.size();
     std::string out;
     std::vector<unsigned char> buffer(1u << 16);
@@ -42,9 +43,11 @@ std::string deflateRepeated(std::string_view unit, std::size_t times) {
         } while (z.avail_out == 0);
     };
     std::size_t left = times;
-    for (; left >= perChunk; left -= perChunk) pump(chunk, Z_NO_FLUSH);
+    for (; left >= perChunk; left -= perChunk)
+        pump(chunk, Z_NO_FLUSH);
     std::string rest;
-    for (; left > 0; --left) rest += unit;
+    for (; left > 0; --left)
+        rest += unit;
     pump(rest, Z_FINISH);
     deflateEnd(&z);
     return out;
@@ -65,7 +68,8 @@ std::string cyclicPageTreePdf() {
 std::string longTextObjectPdf(std::size_t glyphs) {
     std::string text;
     text.reserve(glyphs);
-    while (text.size() < glyphs) text += "AB CD ";
+    while (text.size() < glyphs)
+        text += "AB CD ";
     text.resize(glyphs);
     return rawPdf({kCatalog, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>", kPage,
                    stream("BT /F1 1 Tf 20 700 Td (" + text + ") Tj ET")});

@@ -10,7 +10,8 @@ namespace {
 
 std::string widths(int width) {
     std::string out;
-    for (int code = 32; code <= 255; ++code) out += (code > 32 ? " " : "") + std::to_string(width);
+    for (int code = 32; code <= 255; ++code)
+        out += (code > 32 ? " " : "") + std::to_string(width);
     return out;
 }
 

@@ -9,9 +9,9 @@
 namespace planset {
 
 enum class OddFont {
-    ZeroWidths,      // Helvetica, not embedded, /Widths all 0
-    Widths500,       // Helvetica, not embedded, /Widths 500 for every character
-    LoneSurrogate,   // Helvetica whose ToUnicode maps '~' to a lone UTF-16 surrogate (D800)
+    ZeroWidths,    // Helvetica, not embedded, /Widths all 0
+    Widths500,     // Helvetica, not embedded, /Widths 500 for every character
+    LoneSurrogate, // Helvetica whose ToUnicode maps '~' to a lone UTF-16 surrogate (D800)
 };
 
 struct ShownText {
