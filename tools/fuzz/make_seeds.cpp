@@ -56,7 +56,7 @@ void write(const fs::path& path, const std::string& bytes) {
 
 std::string takeoffJson(const std::string& pdf) {
     auto bytes = std::make_shared<const std::vector<unsigned char>>(pdf.begin(), pdf.end());
-    return Json(tessary::analyzePlanSet(bytes, {"", "seed.pdf", 1}, {}, 1).result).dump();
+    return tessary::Json(tessary::analyzePlanSet(bytes, {"", "seed.pdf", 1}, {}, 1).result).dump();
 }
 
 } // namespace
