@@ -7,6 +7,7 @@
 
 #include "analysis/analyze_plan_set.hpp"
 #include "common/file_bytes.hpp"
+#include "common/text.hpp"
 #include "deliverable_files.hpp"
 #include "page/page_json.hpp"
 #include "progress_line.hpp"
@@ -34,8 +35,9 @@ CLI::App* addAnalyzeCommand(CLI::App& app, AnalyzeOptions& options) {
 int runAnalyze(const AnalyzeOptions& options) {
     auto bytes = readFileBytes(options.file);
     PlanSetInfo info;
-    info.name = options.name;
-    info.fileName = std::filesystem::path(options.file).filename().string();
+    // Names typed or stored outside the PDF need not be UTF-8; every record holds valid text.
+    info.name = validUtf8(options.name);
+    info.fileName = validUtf8(std::filesystem::path(options.file).filename().string());
     info.bytes = static_cast<std::int64_t>(bytes->size());
 
     ProgressLine progress;

@@ -3,9 +3,9 @@
 
 #include <cstdio>
 #include <exception>
-#include <new>
 
 #include "analyze_command.hpp"
+#include "common/failure_message.hpp"
 #include "run_command.hpp"
 #include "worker_command.hpp"
 
@@ -27,11 +27,8 @@ int main(int argc, char** argv) {
         if (*runCommand) return tessary::cli::runRun(run);
         if (*analyzeCommand) return tessary::cli::runAnalyze(analyze);
         return 1;
-    } catch (const std::bad_alloc&) {
-        std::fprintf(stderr, "This plan set is too large to read on this computer.\n");
-        return 1;
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", e.what());
+    } catch (...) {
+        std::fprintf(stderr, "%s\n", tessary::failureMessage(std::current_exception()).c_str());
         return 1;
     }
 }

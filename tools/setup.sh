@@ -11,6 +11,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libqpdf-dev libpng-dev libcairo2-dev libavcodec-dev libavformat-dev libswscale-dev libavutil-dev libssl-dev
   poppler-utils qpdf unzip libreoffice-calc-nogui ffmpeg chromium
+  clang-14 libclang-rt-14-dev
 )
 
 missing=()

@@ -1,12 +1,12 @@
 #include "app/worker/analysis_worker.hpp"
 
-#include <new>
+#include <exception>
 #include <optional>
-#include <stdexcept>
 
 #include "analysis/analyze_plan_set.hpp"
 #include "app/worker/message_channel.hpp"
 #include "app/worker/worker_messages.hpp"
+#include "common/failure_message.hpp"
 #include "common/file_bytes.hpp"
 #include "deliverables/brand_assets.hpp"
 #include "deliverables/discrepancies.hpp"
@@ -19,8 +19,6 @@
 namespace tessary {
 
 namespace {
-
-constexpr const char* kTooLarge = "This plan set is too large to read on this computer.";
 
 std::string dump(const Json& message) {
     return message.dump(-1, ' ', false, Json::error_handler_t::replace);
@@ -83,10 +81,8 @@ int runAnalysisWorker(int input, int output) {
     try {
         try {
             analyzeAndAnswer(*request, answers);
-        } catch (const std::bad_alloc&) {
-            answers.writeLine(dump(errorMessage(kTooLarge)));
-        } catch (const std::exception& e) {
-            answers.writeLine(dump(errorMessage(e.what())));
+        } catch (...) {
+            answers.writeLine(dump(errorMessage(failureMessage(std::current_exception()))));
         }
     } catch (const std::exception&) {
         // The pipeline has gone; there is no one left to answer.

@@ -75,7 +75,8 @@ void writeTotalRow(lxw_worksheet* sheet, StyleBook& styles, const CategoryTotal&
         cells.text("desc", "None in this set");
     } else if (total.parts.size() == 1) {
         const TotalPart& part = total.parts.front();
-        cells.number("qty", part.total);
+        const bool whole = std::floor(part.total) == part.total;
+        cells.number("qty", part.total, whole ? "#,##0" : "#,##0.##");
         cells.text("unit", part.work == "removal" ? part.unit + " removed" : part.unit);
     } else {
         cells.text("qty", total.display);

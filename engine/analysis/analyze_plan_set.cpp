@@ -1,35 +1,30 @@
 #include "analysis/analyze_plan_set.hpp"
 
-#include <chrono>
 #include <future>
 
 #include "analysis/read_pages.hpp"
+#include "analysis/result_steps.hpp"
 #include "conflicts/conflicts.hpp"
 #include "detect/detect_items.hpp"
 #include "sheets/sheet_index.hpp"
 
 namespace tessary {
 
-namespace {
-
-int64_t nowMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
-
-} // namespace
-
 Analysis analyzePlanSet(const std::shared_ptr<const std::vector<unsigned char>>& bytes,
-                        const PlanSetInfo& info, const ProgressCallback& progress, int threads) {
+                        const PlanSetInfo& info, const ProgressCallback& progress, int threads,
+                        const ClockMs& clock) {
     auto report = [&](const ProgressRecord& r) {
         if (progress) progress(r);
     };
-    const int64_t started = nowMs();
+    const std::int64_t started = clock();
     Analysis out;
+    int claimedPages = 0;
     out.pages = readPages(
         bytes, threads, [&](int page, int pages) { report(readingProgress(page, pages)); },
-        [&](int pages) { report(openedProgress(pages)); });
+        [&](int pages, int claimed) {
+            claimedPages = claimed;
+            report(openedProgress(pages));
+        });
     const int pageCount = static_cast<int>(out.pages.size());
 
     report(indexingProgress(pageCount));
@@ -53,13 +48,16 @@ Analysis analyzePlanSet(const std::shared_ptr<const std::vector<unsigned char>>&
         throw;
     }
 
+    if (auto note = claimedPagesNote(pageCount, claimedPages))
+        detected.notes.insert(detected.notes.begin(), std::move(*note));
+
     report(conflictsProgress(pageCount));
     SheetChecks found = checks.get();
     std::vector<Conflict> conflicts = orderConflicts(
         std::move(found.attribute), std::move(found.scale), std::move(detected.conflicts));
 
     out.result = assembleResult(out.pages, std::move(sheets), std::move(detected),
-                                std::move(conflicts), info, started, nowMs());
+                                std::move(conflicts), info, started, clock);
     report(doneProgress(pageCount));
     return out;
 }

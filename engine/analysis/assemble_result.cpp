@@ -2,6 +2,7 @@
 #include "analysis/assemble_result.hpp"
 
 #include <algorithm>
+#include <chrono>
 
 #include "analysis/result_steps.hpp"
 #include "common/numbers.hpp"
@@ -9,10 +10,16 @@
 
 namespace tessary {
 
+std::int64_t systemClockMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
 TakeoffResult assembleResult(const std::vector<PageModel>& pages, std::vector<Sheet> sheets,
                              DetectedItems detected, std::vector<Conflict> conflicts,
                              const PlanSetInfo& info, std::int64_t startedMs,
-                             std::int64_t finishedMs) {
+                             const ClockMs& clock) {
     TakeoffResult result;
     std::vector<Item> numbered = numberItems(std::move(detected.items));
     result.totals = categoryTotals(numbered, sheetFamilies(sheets));
@@ -29,10 +36,10 @@ TakeoffResult assembleResult(const std::vector<PageModel>& pages, std::vector<Sh
     result.items = std::move(checked.items);
     result.conflicts = std::move(conflicts);
     result.areas = std::move(detected.areas);
+    const std::int64_t finishedMs = std::max(clock(), startedMs);
     result.startedAt = isoFromMs(startedMs);
     result.finishedAt = isoFromMs(finishedMs);
-    // A clock set back during the run must not give a negative duration.
-    result.elapsedMs = std::max<std::int64_t>(0, finishedMs - startedMs);
+    result.elapsedMs = finishedMs - startedMs;
     return result;
 }
 

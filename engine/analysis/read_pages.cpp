@@ -3,6 +3,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <exception>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -16,35 +17,43 @@ namespace {
 struct Slot {
     std::optional<PageModel> model;
     std::exception_ptr error;
-    bool done = false;
 };
 
+// Pages read but not yet handed over, by index: memory grows with the pages read, never with
+// the page count a file states.
 struct Shared {
+    int pages = 0;
     std::mutex mutex;
     std::condition_variable ready;
-    std::vector<Slot> slots;
+    std::map<int, Slot> done;
+    std::exception_ptr lost;  // a page's result could not even be stored (out of memory)
     std::atomic<int> next{0};
     std::atomic<bool> stop{false};
 };
 
 void readerThread(const std::shared_ptr<const std::vector<unsigned char>>& bytes, Shared& shared,
                   std::unique_ptr<pdf::Document> doc) {
-    const int pages = static_cast<int>(shared.slots.size());
+    const int pages = shared.pages;
     for (;;) {
         int index = shared.next.fetch_add(1);
         if (index >= pages || shared.stop) return;
-        Slot result;
         try {
-            if (!doc) doc = pdf::Document::open(bytes);
-            auto page = doc->page(index);
-            result.model = readPage(*page, index);
-        } catch (...) {
-            result.error = std::current_exception();
-        }
-        {
+            // The result's map node is made here, so handing it over under the lock cannot fail.
+            std::map<int, Slot> finished;
+            Slot& result = finished[index];
+            try {
+                if (!doc) doc = pdf::Document::open(bytes);
+                auto page = doc->page(index);
+                result.model = readPage(*page, index);
+            } catch (...) {
+                result.error = std::current_exception();
+            }
             std::lock_guard lock(shared.mutex);
-            shared.slots[static_cast<std::size_t>(index)] = std::move(result);
-            shared.slots[static_cast<std::size_t>(index)].done = true;
+            shared.done.merge(finished);
+        } catch (...) {
+            std::lock_guard lock(shared.mutex);
+            shared.lost = std::current_exception();
+            shared.stop = true;
         }
         shared.ready.notify_all();
     }
@@ -57,9 +66,9 @@ std::vector<PageModel> readPages(const std::shared_ptr<const std::vector<unsigne
                                  const OpenedCallback& opened) {
     auto first = pdf::Document::open(bytes);
     const int pages = first->pageCount();
-    if (opened) opened(pages);
+    if (opened) opened(pages, first->claimedPageCount());
     Shared shared;
-    shared.slots.resize(static_cast<std::size_t>(pages));
+    shared.pages = pages;
     threads = std::max(1, std::min(threads, pages));
 
     std::vector<std::thread> workers;
@@ -70,19 +79,27 @@ std::vector<PageModel> readPages(const std::shared_ptr<const std::vector<unsigne
     });
 
     std::vector<PageModel> out;
-    out.reserve(static_cast<std::size_t>(pages));
     std::exception_ptr failure;
     for (int i = 0; i < pages && !failure; ++i) {
         if (progress) progress(i + 1, pages);
         std::unique_lock lock(shared.mutex);
-        Slot& slot = shared.slots[static_cast<std::size_t>(i)];
-        shared.ready.wait(lock, [&] { return slot.done; });
-        if (slot.error) {
-            failure = slot.error;
+        shared.ready.wait(lock, [&] { return shared.done.count(i) > 0 || shared.lost; });
+        if (shared.lost) {
+            failure = shared.lost;
+            break;
+        }
+        auto slot = shared.done.extract(i);
+        lock.unlock();
+        if (slot.mapped().error) {
+            failure = slot.mapped().error;
             shared.stop = true;
         } else {
-            out.push_back(std::move(*slot.model));
-            slot.model.reset();
+            try {
+                out.push_back(std::move(*slot.mapped().model));
+            } catch (...) {
+                failure = std::current_exception();
+                shared.stop = true;
+            }
         }
     }
     own.join();

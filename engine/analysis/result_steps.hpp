@@ -2,6 +2,7 @@
 // category, the off-sheet check, the truth panel, the notes and the plan set's name.
 #pragma once
 
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -33,6 +34,10 @@ Truth buildTruth(const std::vector<Item>& items, const std::vector<Sheet>& sheet
 // The detectors' notes, then notes on scanned sheets and sheets without a number.
 std::vector<std::string> runNotes(std::vector<std::string> detectorNotes,
                                   const std::vector<Sheet>& sheets);
+
+// When a file's page tree claims more pages than it holds (only the held ones are read), the note
+// that says so; nothing otherwise.
+std::optional<std::string> claimedPagesNote(int heldPages, int claimedPages);
 
 // A name for a plan set the user did not name: the first sheet's title, else the file name.
 std::string namePlanSet(const std::vector<Sheet>& sheets, const std::string& fileName);

@@ -1,5 +1,7 @@
-// Notes about the whole set: the detectors' own, then scanned and unnumbered sheets.
+// Notes about the whole set: the detectors' own, then scanned and unnumbered sheets; and the
+// note on a file that claims pages it does not hold.
 #include "analysis/result_steps.hpp"
+#include "common/numbers.hpp"
 
 namespace tessary {
 
@@ -27,6 +29,16 @@ std::vector<std::string> runNotes(std::vector<std::string> detectorNotes,
         notes.push_back(std::to_string(unnumbered) + (unnumbered == 1 ? " sheet" : " sheets") +
                         " had no readable sheet number; listed by page.");
     return notes;
+}
+
+std::optional<std::string> claimedPagesNote(int heldPages, int claimedPages) {
+    if (claimedPages <= heldPages) return std::nullopt;
+    const std::string claimed = formatGrouped(claimedPages, 0);
+    if (heldPages == 1)
+        return "This PDF claims " + claimed + " pages but holds only 1; that page was read.";
+    const std::string held = formatGrouped(heldPages, 0);
+    return "This PDF claims " + claimed + " pages but holds only " + held + "; those " + held +
+           " were read.";
 }
 
 } // namespace tessary

@@ -8,15 +8,26 @@
 
 namespace tessary {
 
-double roundHalfUp(double x) {
-    return std::floor(x + 0.5);
-}
+double roundHalfUp(double x) { return std::floor(x + 0.5); }
 
-double round1(double x) {
-    return std::floor(x * 10 + 0.5) / 10;
-}
+double round1(double x) { return std::floor(x * 10 + 0.5) / 10; }
 
 namespace {
+
+// Adds one unit in the last place of a decimal digit string ("1.99" -> "2.00", "9" -> "10").
+void incrementLastDigit(std::string& digits) {
+    int i = static_cast<int>(digits.size()) - 1;
+    for (; i >= 0; --i) {
+        char& c = digits[static_cast<std::size_t>(i)];
+        if (c == '.') continue;
+        if (c != '9') {
+            ++c;
+            return;
+        }
+        c = '0';
+    }
+    digits.insert(digits.begin(), '1');
+}
 
 // Digits of |x| with `digits` decimals, exact ties rounded up in magnitude.
 //
@@ -36,20 +47,8 @@ std::string fixedMagnitude(double ax, int digits) {
     std::string kept(buf, r.ptr);
     const char last = kept.back();
     kept.pop_back();
-    if (digits == 0) kept.pop_back(); // the decimal point
-    if (last >= '5') {
-        int i = static_cast<int>(kept.size()) - 1;
-        for (; i >= 0; --i) {
-            char& c = kept[static_cast<std::size_t>(i)];
-            if (c == '.') continue;
-            if (c != '9') {
-                ++c;
-                break;
-            }
-            c = '0';
-        }
-        if (i < 0) kept.insert(kept.begin(), '1');
-    }
+    if (digits == 0) kept.pop_back();  // the decimal point
+    if (last >= '5') incrementLastDigit(kept);
     return kept;
 }
 
@@ -78,39 +77,33 @@ std::string shortest(double x) {
     return std::string(buf, res.ptr);
 }
 
-// The shortest round-trip decimal form of |x| cut to `digits` decimals, a cut-off 5 or more
-// rounding up (away from zero for the signed value): 2.675 → "2.68", 1.005 → "1.01".
-std::string decimalMagnitude(double ax, int digits) {
-    std::string kept = shortest(ax);
-    const std::size_t dot = kept.find('.');
-    if (dot == std::string::npos || kept.size() - dot - 1 <= std::size_t(digits)) return kept;
-    const char next = kept[dot + 1 + std::size_t(digits)];
-    kept.resize(digits == 0 ? dot : dot + 1 + std::size_t(digits));
-    if (next >= '5') {
-        int i = static_cast<int>(kept.size()) - 1;
-        for (; i >= 0; --i) {
-            char& c = kept[static_cast<std::size_t>(i)];
-            if (c == '.') continue;
-            if (c != '9') {
-                ++c;
-                break;
-            }
-            c = '0';
-        }
-        if (i < 0) kept.insert(kept.begin(), '1');
-    }
-    return kept;
+namespace {
+
+// The shortest round-trip decimal digits of |x| rounded to `digits` decimals, halves away from
+// zero: the decimal a user reads (2.675) is rounded, not the binary value below it.
+std::string roundedShortest(double ax, int digits) {
+    char buf[400];
+    auto r = std::to_chars(buf, buf + sizeof buf, ax, std::chars_format::fixed);
+    std::string s(buf, r.ptr);
+    const std::size_t dot = s.find('.');
+    if (dot == std::string::npos || s.size() - dot - 1 <= static_cast<std::size_t>(digits))
+        return s;
+    const bool up = s[dot + 1 + static_cast<std::size_t>(digits)] >= '5';
+    s.resize(digits == 0 ? dot : dot + 1 + static_cast<std::size_t>(digits));
+    if (up) incrementLastDigit(s);
+    return s;
 }
+
+} // namespace
 
 std::string formatGrouped(double x, int maxFraction) {
     if (!std::isfinite(x)) return shortest(x);
-    std::string m = decimalMagnitude(std::fabs(x), maxFraction);
+    std::string m = roundedShortest(std::fabs(x), maxFraction);
     std::string intPart = m, frac;
     if (auto dot = m.find('.'); dot != std::string::npos) {
         intPart = m.substr(0, dot);
         frac = m.substr(dot + 1);
-        while (!frac.empty() && frac.back() == '0')
-            frac.pop_back();
+        while (!frac.empty() && frac.back() == '0') frac.pop_back();
     }
     std::string grouped;
     int count = 0;

@@ -16,8 +16,9 @@ double round1(double x);
 std::string toFixed(double x, int digits);
 // Shortest decimal text that reads back as the same number, without exponent ("40", "2.5").
 std::string shortest(double x);
-// en-US digit grouping with at most `maxFraction` decimals, trailing zeros dropped,
-// halves away from zero ("1,234.5").
+// en-US digit grouping with at most `maxFraction` decimals, trailing zeros dropped, halves
+// away from zero on the shortest round-trip decimal form ("1,234.5"; 2.675 -> "2.68", where
+// toFixed gives "2.67"). A result that rounds to zero has no sign.
 std::string formatGrouped(double x, int maxFraction = 2);
 // The current time as ISO 8601 UTC with milliseconds ("2026-12-14T07:44:05.123Z").
 std::string isoNowUtc();

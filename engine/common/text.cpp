@@ -153,4 +153,46 @@ std::string titleCase(std::string_view s) {
     return out;
 }
 
+std::string validUtf8(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const auto b0 = static_cast<unsigned char>(s[i]);
+        std::size_t need = 0;
+        unsigned char lo = 0x80, hi = 0xBF;  // allowed range of the second byte
+        if (b0 < 0x80) {
+            out.push_back(s[i++]);
+            continue;
+        } else if (b0 >= 0xC2 && b0 <= 0xDF) {
+            need = 1;
+        } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+            need = 2;
+            if (b0 == 0xE0) lo = 0xA0;
+            if (b0 == 0xED) hi = 0x9F;  // no surrogates
+        } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+            need = 3;
+            if (b0 == 0xF0) lo = 0x90;
+            if (b0 == 0xF4) hi = 0x8F;  // nothing past U+10FFFF
+        }
+        // The maximal subpart of a bad sequence becomes one U+FFFD; the byte that broke it is
+        // read again as the start of the next sequence.
+        std::size_t j = i + 1;
+        bool ok = need > 0;
+        for (std::size_t k = 0; ok && k < need; ++k) {
+            const unsigned char min = k == 0 ? lo : 0x80, max = k == 0 ? hi : 0xBF;
+            if (j >= s.size() || static_cast<unsigned char>(s[j]) < min ||
+                static_cast<unsigned char>(s[j]) > max) {
+                ok = false;
+                break;
+            }
+            ++j;
+        }
+        if (ok) out.append(s.substr(i, j - i));
+        else out += "\xEF\xBF\xBD";
+        i = j;
+    }
+    return out;
+}
+
 } // namespace tessary

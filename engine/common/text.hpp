@@ -22,6 +22,10 @@ std::string toLower(std::string_view s);
 bool isSpace(char c);
 // Number of Unicode code points.
 std::size_t codePointLength(std::string_view s);
+// The text with every byte sequence that is not valid UTF-8 (stray bytes, overlong forms,
+// surrogates, code points past U+10FFFF) replaced by U+FFFD, one per maximal bad subpart as a
+// browser's text decoder does; valid text comes back unchanged.
+std::string validUtf8(std::string_view s);
 // Lower case, then every letter at the start or after white space upper case ("Pond 1").
 std::string titleCase(std::string_view s);
 

@@ -131,7 +131,9 @@ struct KeywordHits {
 
 KeywordHits findKeywordHits(const DetectionContext& context) {
     static const Regex typical(R"(\(TYP|TYPICAL|\bTYP\b)");
-    const auto& [rules, anyRule] = keywordRules();
+    // Plain references, not a structured binding: the page lambda below captures them.
+    const std::vector<KeywordRule>& rules = keywordRules().rules;
+    const Regex& anyRule = keywordRules().any;
     struct RuleHit {
         std::size_t rule;
         KeywordHit hit;

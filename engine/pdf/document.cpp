@@ -7,24 +7,42 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string_view>
 #include <cstring>
+#include <new>
 #include <string>
+#include <string_view>
 
+#include "pdf/mupdf_context.hpp"
 #include "pdf/mupdf_devices.hpp"
 
 namespace tessary::pdf {
 
 namespace {
 
-void silent(void*, const char*) {}
+constexpr int kMaxPageTreeDepth = 64;
 
-fz_context* newContext() {
-    fz_context* ctx = fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT);
-    if (!ctx) throw PdfError("The PDF reader could not start (out of memory).");
-    fz_set_warning_callback(ctx, silent, nullptr);
-    fz_set_error_callback(ctx, silent, nullptr);
-    return ctx;
+// A kid that MuPDF's page lookup walks into rather than counting as a page.
+bool isPageTreeNode(fz_context* ctx, pdf_obj* kid) {
+    pdf_obj* type = pdf_dict_get(ctx, kid, PDF_NAME(Type));
+    if (type) return pdf_name_eq(ctx, type, PDF_NAME(Pages));
+    return pdf_dict_get(ctx, kid, PDF_NAME(Kids)) && !pdf_dict_get(ctx, kid, PDF_NAME(MediaBox));
+}
+
+// The pages under `node` that the file really holds, counted up to `limit`, whatever any /Count
+// claims. A node met again on its own path (a cycle) or nested too deep holds none. Locals are
+// plain values only: a MuPDF error may jump out of any call here.
+int heldPages(fz_context* ctx, pdf_obj* node, int depth, int limit) {
+    if (depth > kMaxPageTreeDepth || pdf_mark_obj(ctx, node)) return 0;
+    int found = 0;
+    pdf_obj* kids = pdf_dict_get(ctx, node, PDF_NAME(Kids));
+    const int n = pdf_array_len(ctx, kids);
+    for (int i = 0; i < n && found < limit; ++i) {
+        pdf_obj* kid = pdf_array_get(ctx, kids, i);
+        if (isPageTreeNode(ctx, kid)) found += heldPages(ctx, kid, depth + 1, limit - found);
+        else ++found;
+    }
+    pdf_unmark_obj(ctx, node);
+    return found;
 }
 
 bool looksLikePdf(const std::vector<unsigned char>& bytes) {
@@ -47,10 +65,12 @@ bool hasEndMarker(const std::vector<unsigned char>& bytes) {
 } // namespace
 
 struct Document::Impl {
+    std::unique_ptr<MemoryBudget> budget = std::make_unique<MemoryBudget>();
     fz_context* ctx = nullptr;
     pdf_document* doc = nullptr;
     std::shared_ptr<const std::vector<unsigned char>> bytes;
     int pages = 0;
+    int claimedPages = 0;
 
     ~Impl() {
         if (ctx) {
@@ -80,49 +100,72 @@ std::unique_ptr<Document> Document::open(std::shared_ptr<const std::vector<unsig
         throw PdfError("This PDF is incomplete (the file was cut short); save or download it again.");
     auto impl = std::make_unique<Impl>();
     impl->bytes = std::move(bytes);
-    impl->ctx = newContext();
+    impl->ctx = newContext(*impl->budget);
     fz_context* ctx = impl->ctx;
     pdf_document* doc = nullptr;
     fz_stream* stream = nullptr;
-    int pages = 0;
+    int claimed = 0;
+    int held = 0;
     int needsPassword = 0;
     int unlocked = 0;
     bool failed = false;
+    bool outOfMemory = false;
     fz_var(doc);
     fz_var(stream);
-    fz_var(pages);
+    fz_var(claimed);
+    fz_var(held);
     fz_var(needsPassword);
     fz_var(unlocked);
     fz_var(failed);
+    fz_var(outOfMemory);
     fz_try(ctx) {
         stream = fz_open_memory(ctx, impl->bytes->data(), impl->bytes->size());
         doc = pdf_open_document_with_stream(ctx, stream);
         needsPassword = pdf_needs_password(ctx, doc);
         // An owner password alone restricts editing, not reading: the empty user password opens it.
         unlocked = !needsPassword || pdf_authenticate_password(ctx, doc, "");
-        if (unlocked) pages = pdf_count_pages(ctx, doc);
+        if (unlocked) {
+            claimed = pdf_count_pages(ctx, doc);
+            // Nothing is sized by the claim: only the pages the tree really holds are read.
+            if (claimed > 0)
+                held = heldPages(ctx, pdf_dict_getp(ctx, pdf_trailer(ctx, doc), "Root/Pages"), 0,
+                                 claimed);
+        }
     }
     fz_always(ctx) { fz_drop_stream(ctx, stream); }
-    fz_catch(ctx) { failed = true; }
+    fz_catch(ctx) {
+        failed = true;
+        outOfMemory = caughtOutOfMemory(ctx);
+    }
     impl->doc = doc;
+    if (outOfMemory) throw std::bad_alloc();
     if (failed) throw PdfError("This PDF is damaged and could not be read.");
     if (!unlocked) throw PdfError("This PDF is protected by a password; remove the password and try again.");
-    if (pages <= 0) throw PdfError("This PDF has no pages.");
-    impl->pages = pages;
+    if (held <= 0) throw PdfError("This PDF has no pages.");
+    impl->pages = held;
+    impl->claimedPages = claimed;
     return std::unique_ptr<Document>(new Document(std::move(impl)));
 }
 
 int Document::pageCount() const { return impl_->pages; }
+
+int Document::claimedPageCount() const { return impl_->claimedPages; }
 
 std::unique_ptr<Page> Document::page(int index) {
     if (index < 0 || index >= impl_->pages) throw PdfError("Page number out of range.");
     fz_context* ctx = impl_->ctx;
     pdf_page* page = nullptr;
     bool failed = false;
+    bool outOfMemory = false;
     fz_var(page);
     fz_var(failed);
+    fz_var(outOfMemory);
     fz_try(ctx) { page = pdf_load_page(ctx, impl_->doc, index); }
-    fz_catch(ctx) { failed = true; }
+    fz_catch(ctx) {
+        failed = true;
+        outOfMemory = caughtOutOfMemory(ctx);
+    }
+    if (outOfMemory) throw std::bad_alloc();
     if (failed || !page)
         throw PdfError("Page " + std::to_string(index + 1) + " of this PDF is damaged and could not be read.");
     auto impl = std::make_unique<Page::Impl>();
@@ -150,15 +193,21 @@ PageGeometry Page::geometry() {
     fz_matrix ctm{};
     int rotate = 0;
     bool failed = false;
+    bool outOfMemory = false;
     fz_var(box);
     fz_var(ctm);
     fz_var(rotate);
     fz_var(failed);
+    fz_var(outOfMemory);
     fz_try(ctx) {
         pdf_page_transform(ctx, impl_->page, &box, &ctm);
         rotate = pdf_to_int(ctx, pdf_dict_get_inheritable(ctx, impl_->page->obj, PDF_NAME(Rotate)));
     }
-    fz_catch(ctx) { failed = true; }
+    fz_catch(ctx) {
+        failed = true;
+        outOfMemory = caughtOutOfMemory(ctx);
+    }
+    if (outOfMemory) throw std::bad_alloc();
     if (failed) throw PdfError(pageError(impl_->index));
     return PageGeometry{box.x0, box.y0, box.x1, box.y1, rotate};
 }
@@ -178,10 +227,8 @@ std::size_t Page::countGlyphs() {
 }
 
 void Page::operators(const std::function<void(const Operation&)>& visit) {
-    std::vector<Operation> ops;
-    bool complete = collectOperators(impl_->ctx, impl_->doc, impl_->page, ops);
-    for (const Operation& op : ops) visit(op);
-    if (!complete) throw PdfError(pageError(impl_->index));
+    if (!streamOperators(impl_->ctx, impl_->doc, impl_->page, visit))
+        throw PdfError(pageError(impl_->index));
 }
 
 } // namespace tessary::pdf

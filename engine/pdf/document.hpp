@@ -1,5 +1,5 @@
 // The PDF adapter: the only place that talks to MuPDF. Errors surface as PdfError with one
-// plain sentence; no MuPDF error escapes as a crash.
+// plain sentence, running out of memory as std::bad_alloc; no MuPDF error escapes as a crash.
 #pragma once
 
 #include <memory>
@@ -27,7 +27,11 @@ public:
     Document(const Document&) = delete;
     Document& operator=(const Document&) = delete;
 
+    // The pages the file really holds (at most what its page tree claims).
     int pageCount() const;
+    // What the page tree's /Count claims; more than pageCount() when the file claims pages it
+    // does not hold.
+    int claimedPageCount() const;
     // Page by index from 0; released when the returned object is destroyed. A page must not
     // outlive its document, and one document is used by one thread at a time.
     std::unique_ptr<Page> page(int index);

@@ -1,11 +1,13 @@
-// Internal to the adapter: the MuPDF device that captures glyphs and the processor that
-// records operators. Both return false when MuPDF failed part-way (results so far are kept).
+// Internal to the adapter: the MuPDF device that captures glyphs and the processor that hands
+// on operators. Both return false when MuPDF failed part-way (results so far are kept) and
+// throw std::bad_alloc when memory ran out.
 #pragma once
 
 #include <mupdf/fitz.h>
 #include <mupdf/pdf.h>
 
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 #include "pdf/content.hpp"
@@ -17,7 +19,13 @@ namespace tessary::pdf {
 bool runTextDevice(fz_context* ctx, pdf_page* page, std::vector<TextItem>* items,
                    std::size_t* count);
 
-// Records the page's operators, form XObjects read inline (their matrix not applied).
+// Hands the page's operators to `visit` one at a time as they are parsed, form XObjects read
+// inline (their matrix not applied). An exception thrown by `visit` ends the handing on and is
+// rethrown once MuPDF is done with the page.
+bool streamOperators(fz_context* ctx, pdf_document* doc, pdf_page* page,
+                     const std::function<void(const Operation&)>& visit);
+
+// The same operators gathered into a list (a thin wrapper over streamOperators).
 bool collectOperators(fz_context* ctx, pdf_document* doc, pdf_page* page,
                       std::vector<Operation>& ops);
 

@@ -1,8 +1,13 @@
-// A MuPDF content processor that records the operators the engine reads: graphics state,
-// paths, painting, line style, colours and image paints. Form XObjects are read inline
-// without applying their matrix, guarded against cycles and deep nesting.
+// A MuPDF content processor that hands on the operators the engine reads, one at a time as the
+// content is parsed: graphics state, paths, painting, line style, colours and image paints.
+// Nothing is held but the operation being handed on, so a page of millions of operators costs
+// no more memory than a page of ten. Form XObjects are read inline without applying their
+// matrix, guarded against cycles and deep nesting.
+#include <exception>
 #include <new>
 #include <set>
+
+#include "pdf/mupdf_context.hpp"
 
 #include "pdf/mupdf_devices.hpp"
 
@@ -12,25 +17,41 @@ namespace {
 
 constexpr int kMaxFormDepth = 12;
 
+// Owned by streamOperators; the processor holds pointers to it. Once the consumer has thrown,
+// later operators are parsed but not handed on, and the consumer's error is rethrown at the end.
+struct Stream {
+    const std::function<void(const Operation&)>* visit;
+    Operation current{Op::Save, {}};
+    std::set<int> activeForms;
+    std::exception_ptr failure;
+};
+
 struct Collector {
     pdf_processor super;
     pdf_document* doc;
-    std::vector<Operation>* ops;
-    std::set<int>* activeForms;
+    Stream* stream;
     int depth;
-    bool failed;
 };
 
 Collector* self(pdf_processor* p) { return reinterpret_cast<Collector*>(p); }
 
-void add(pdf_processor* p, Op op, std::initializer_list<double> args = {}) {
-    Collector* c = self(p);
-    if (c->failed) return;
+// Hands one operation on, reusing one argument buffer for every operation.
+template <typename Fill>
+void emit(pdf_processor* p, Op op, Fill fill) {
+    Stream& s = *self(p)->stream;
+    if (s.failure) return;
     try {
-        c->ops->push_back(Operation{op, std::vector<double>(args)});
-    } catch (const std::bad_alloc&) {
-        c->failed = true;
+        s.current.op = op;
+        s.current.args.clear();
+        fill(s.current.args);
+        (*s.visit)(s.current);
+    } catch (...) {
+        s.failure = std::current_exception();
     }
+}
+
+void add(pdf_processor* p, Op op, std::initializer_list<double> args = {}) {
+    emit(p, op, [&](std::vector<double>& out) { out.assign(args.begin(), args.end()); });
 }
 
 void onQ(fz_context*, pdf_processor* p) { add(p, Op::Save); }
@@ -66,16 +87,11 @@ void onN(fz_context*, pdf_processor* p) { add(p, Op::EndPath); }
 void onW(fz_context*, pdf_processor* p, float w) { add(p, Op::SetLineWidth, {w}); }
 
 void onD(fz_context* ctx, pdf_processor* p, pdf_obj* array, float phase) {
-    Collector* c = self(p);
-    if (c->failed) return;
-    try {
-        Operation op{Op::SetDash, {phase}};
-        int n = pdf_array_len(ctx, array);
-        for (int i = 0; i < n; ++i) op.args.push_back(pdf_array_get_real(ctx, array, i));
-        c->ops->push_back(std::move(op));
-    } catch (const std::bad_alloc&) {
-        c->failed = true;
-    }
+    emit(p, Op::SetDash, [&](std::vector<double>& out) {
+        out.push_back(phase);
+        const int n = pdf_array_len(ctx, array);
+        for (int i = 0; i < n; ++i) out.push_back(pdf_array_get_real(ctx, array, i));
+    });
 }
 
 void onStrokeRgb(fz_context*, pdf_processor* p, float r, float g, float b) {
@@ -111,12 +127,13 @@ void onInlineImage(fz_context*, pdf_processor* p, fz_image* image, const char*) 
 
 void onForm(fz_context* ctx, pdf_processor* p, const char*, pdf_obj* form, pdf_obj* pageResources) {
     Collector* c = self(p);
+    Stream& s = *c->stream;
     int num = pdf_to_num(ctx, form);
-    if (c->failed || c->depth >= kMaxFormDepth || c->activeForms->count(num)) return;
+    if (s.failure || c->depth >= kMaxFormDepth || s.activeForms.count(num)) return;
     try {
-        c->activeForms->insert(num);
-    } catch (const std::bad_alloc&) {
-        c->failed = true;
+        s.activeForms.insert(num);
+    } catch (...) {
+        s.failure = std::current_exception();
         return;
     }
     pdf_obj* resources = pdf_xobject_resources(ctx, form);
@@ -125,27 +142,27 @@ void onForm(fz_context* ctx, pdf_processor* p, const char*, pdf_obj* form, pdf_o
     fz_try(ctx) { pdf_process_contents(ctx, p, c->doc, resources, form, nullptr); }
     fz_always(ctx) {
         --c->depth;
-        c->activeForms->erase(num);
+        s.activeForms.erase(num);
     }
     fz_catch(ctx) { fz_rethrow(ctx); }
 }
 
 } // namespace
 
-bool collectOperators(fz_context* ctx, pdf_document* doc, pdf_page* page,
-                      std::vector<Operation>& ops) {
-    std::set<int> activeForms;
+bool streamOperators(fz_context* ctx, pdf_document* doc, pdf_page* page,
+                     const std::function<void(const Operation&)>& visit) {
+    Stream stream{&visit};
     Collector* proc = nullptr;
     bool ok = true;
+    bool outOfMemory = false;
     fz_var(proc);
     fz_var(ok);
+    fz_var(outOfMemory);
     fz_try(ctx) {
         proc = static_cast<Collector*>(pdf_new_processor(ctx, sizeof(Collector)));
         proc->doc = doc;
-        proc->ops = &ops;
-        proc->activeForms = &activeForms;
+        proc->stream = &stream;
         proc->depth = 0;
-        proc->failed = false;
         pdf_processor& s = proc->super;
         s.op_q = onQ;
         s.op_Q = onRestore;
@@ -184,11 +201,20 @@ bool collectOperators(fz_context* ctx, pdf_document* doc, pdf_page* page,
         pdf_process_contents(ctx, &proc->super, doc, pdf_page_resources(ctx, page),
                              pdf_page_contents(ctx, page), nullptr);
         pdf_close_processor(ctx, &proc->super);
-        ok = !proc->failed;
     }
     fz_always(ctx) { pdf_drop_processor(ctx, reinterpret_cast<pdf_processor*>(proc)); }
-    fz_catch(ctx) { ok = false; }
+    fz_catch(ctx) {
+        ok = false;
+        outOfMemory = caughtOutOfMemory(ctx);
+    }
+    if (stream.failure) std::rethrow_exception(stream.failure);
+    if (outOfMemory) throw std::bad_alloc();
     return ok;
+}
+
+bool collectOperators(fz_context* ctx, pdf_document* doc, pdf_page* page,
+                      std::vector<Operation>& ops) {
+    return streamOperators(ctx, doc, page, [&ops](const Operation& op) { ops.push_back(op); });
 }
 
 } // namespace tessary::pdf

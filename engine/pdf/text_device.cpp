@@ -1,9 +1,11 @@
 // A MuPDF device that turns shown glyphs into text items: a run of glyphs in one span, each
-// starting where the previous glyph's advance ended, is one item; a jump starts a new one.
+// starting where the previous glyph's advance (the width the PDF states for it) ended, is one
+// item; a jump starts a new one.
 #include <cmath>
 #include <new>
 #include <string>
 
+#include "pdf/mupdf_context.hpp"
 #include "pdf/mupdf_devices.hpp"
 
 namespace tessary::pdf {
@@ -15,19 +17,30 @@ struct TextDevice {
     std::vector<TextItem>* items;
     std::size_t* count;
     fz_text* last;  // held so a text shown twice (fill then stroke or clip) is read once
-    bool failed;
+    bool outOfMemory;  // our own allocation failed while building items
 };
 
+// Text leaves the reader as valid UTF-8: a code that is not a Unicode scalar value (a lone
+// surrogate from a broken ToUnicode map, or beyond U+10FFFF) becomes U+FFFD, as a browser's
+// text decoder does; control characters become spaces.
 void appendUtf8(std::string& s, int ucs) {
     if (ucs < 0) return;
     if (ucs < 0x20 || ucs == 0x7F) ucs = ' ';
+    if ((ucs >= 0xD800 && ucs <= 0xDFFF) || ucs > 0x10FFFF) ucs = 0xFFFD;
     char buf[8];
     int n = fz_runetochar(buf, ucs);
     s.append(buf, static_cast<std::size_t>(n));
 }
 
-// The glyph's advance in text space; 0 when the font cannot say (the error stays inside).
+// The glyph's advance in text space as the PDF states it (/Widths or /W, which MuPDF keeps per
+// glyph in 1/1000 em): a font that is not embedded is drawn with substitute outlines whose own
+// advances differ. Fonts without such a table, and vertical text, use the outline's advance
+// (0 when the font cannot say; the error stays inside).
 float advanceOf(fz_context* ctx, fz_font* font, int gid, int wmode) {
+    if (!wmode && font->width_table) {
+        int w = gid >= 0 && gid < font->width_count ? font->width_table[gid] : font->width_default;
+        return static_cast<float>(w < 0 ? font->width_default : w) / 1000.0f;
+    }
     float adv = 0;
     fz_var(adv);
     fz_try(ctx) { adv = fz_advance_glyph(ctx, font, gid, wmode); }
@@ -100,7 +113,7 @@ void guarded(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ctm
     try {
         readText(ctx, self, text, ctm);
     } catch (const std::bad_alloc&) {
-        self->failed = true;
+        self->outOfMemory = true;
     }
 }
 
@@ -134,14 +147,16 @@ bool runTextDevice(fz_context* ctx, pdf_page* page, std::vector<TextItem>* items
                    std::size_t* count) {
     TextDevice* dev = nullptr;
     bool ok = true;
+    bool outOfMemory = false;
     fz_var(dev);
     fz_var(ok);
+    fz_var(outOfMemory);
     fz_try(ctx) {
         dev = fz_new_derived_device(ctx, TextDevice);
         dev->items = items;
         dev->count = count;
         dev->last = nullptr;
-        dev->failed = false;
+        dev->outOfMemory = false;
         dev->super.fill_text = fillText;
         dev->super.stroke_text = strokeText;
         dev->super.clip_text = clipText;
@@ -154,10 +169,14 @@ bool runTextDevice(fz_context* ctx, pdf_page* page, std::vector<TextItem>* items
         // Undo the page transform so glyphs arrive in the page's own unrotated space, y upward.
         pdf_run_page_contents(ctx, page, &dev->super, fz_invert_matrix(pageCtm), nullptr);
         fz_close_device(ctx, &dev->super);
-        ok = !dev->failed;
+        outOfMemory = dev->outOfMemory;
     }
     fz_always(ctx) { fz_drop_device(ctx, reinterpret_cast<fz_device*>(dev)); }
-    fz_catch(ctx) { ok = false; }
+    fz_catch(ctx) {
+        ok = false;
+        outOfMemory = caughtOutOfMemory(ctx);
+    }
+    if (outOfMemory) throw std::bad_alloc();
     return ok;
 }
 

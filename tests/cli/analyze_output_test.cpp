@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "odd_font_pdf.hpp"
 #include "pdf_builder.hpp"
 
 namespace fs = std::filesystem;
@@ -85,5 +86,39 @@ TEST(AnalyzeOutput, SetWithNoTextStillGivesAValidResult) {
     EXPECT_TRUE(result["items"].empty());
     EXPECT_FALSE(result["notes"].empty());
     EXPECT_EQ(result["planSet"]["name"], "linework") << "named after its file";
+    fs::remove_all(dir);
+}
+
+TEST(AnalyzeOutput, TextThatIsNotUnicodeReachesEveryOutputAsReplacementCharacters) {
+    fs::path dir = fs::temp_directory_path() / ("tessary-surrogate-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    // The title's '~' maps to a lone UTF-16 surrogate in the font's ToUnicode map, and the file
+    // name holds a byte that is not UTF-8.
+    fs::path plan = dir / "odd\xFF.pdf";
+    std::ofstream(plan, std::ios::binary)
+        << planset::oddFontPdf(planset::OddFont::LoneSurrogate,
+                               {{2250, 160, 30, "LAKE~SIDE GRADING"}, {2250, 100, 40, "C-1"}},
+                               2448, 1584);
+    const std::string replaced = "Lake\xEF\xBF\xBDside Grading";
+
+    ASSERT_EQ(run("'" + plan.string() + "'", dir / "summary.txt"), 0) << slurp(dir / "summary.txt");
+    EXPECT_NE(slurp(dir / "summary.txt").find(replaced), std::string::npos) << slurp(dir / "summary.txt");
+
+    ASSERT_EQ(run("--json --out '" + (dir / "out").string() + "' '" + plan.string() + "'",
+                  dir / "json.txt"),
+              0)
+        << slurp(dir / "json.txt");
+    std::string json = slurp(dir / "json.txt");
+    auto result = nlohmann::json::parse(json.substr(0, json.find("\nWrote")));
+    EXPECT_EQ(result["planSet"]["name"], replaced);
+    EXPECT_EQ(result["planSet"]["fileName"], "odd\xEF\xBF\xBD.pdf");
+    EXPECT_EQ(result["sheets"][0]["title"], "LAKE\xEF\xBF\xBDSIDE GRADING");
+
+    EXPECT_NE(slurp(dir / "out" / "Discrepancies.md").find(replaced), std::string::npos);
+    fs::path sheets = dir / "sheets.xml";
+    std::string cmd = "unzip -p '" + (dir / "out" / "Schedule.xlsx").string() +
+                      "' 'xl/worksheets/*.xml' >'" + sheets.string() + "'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    EXPECT_NE(slurp(sheets).find("LAKE\xEF\xBF\xBDSIDE GRADING"), std::string::npos);
     fs::remove_all(dir);
 }

@@ -66,7 +66,6 @@ bool haveQpdf() { return std::system("qpdf --version >/dev/null 2>&1") == 0; }
 TEST(BadInput, EachFailsWithOnePlainSentence) {
     fs::path dir = workDir();
     std::string good = samplePdf();
-    const std::string page = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] >>";
     struct Case {
         std::string name;
         std::string bytes;
@@ -76,13 +75,9 @@ TEST(BadInput, EachFailsWithOnePlainSentence) {
         {"not-a-pdf.pdf", "Quarterly report\nnot a drawing at all\n", "This file is not a PDF."},
         {"truncated.pdf", good.substr(0, good.size() / 2), "This PDF is incomplete"},
         {"zero-pages.pdf",
-         tessary::testing::rawPdf({"<< /Type /Catalog /Pages 2 0 R >>",
+         planset::rawPdf({"<< /Type /Catalog /Pages 2 0 R >>",
                                    "<< /Type /Pages /Kids [] /Count 0 >>"}),
          "This PDF has no pages."},
-        {"broken-page.pdf",
-         tessary::testing::rawPdf({"<< /Type /Catalog /Pages 2 0 R >>",
-                                   "<< /Type /Pages /Kids [3 0 R 2 0 R] /Count 2 >>", page}),
-         "Page 2 of this PDF is damaged"},
         {"empty.pdf", "", "This file is not a PDF."},
     };
     for (const Case& c : cases) {

@@ -253,6 +253,7 @@ TEST(ScheduleWorkbook, TotalsRows) {
     struct Case {
         CategoryTotal total;
         std::string c, d, g, gType, h, j;
+        std::string gFormat = "General"; // digit grouping like the item rows above
     };
     const std::vector<Case> cases = {
         {{"drainage", "Drainage structures", "EA", 3, 0, 0, {{"EA", "new", 12}}, "12 EA", false},
@@ -261,7 +262,8 @@ TEST(ScheduleWorkbook, TotalsRows) {
          "12",
          "n",
          "EA",
-         ""},
+         "",
+         "#,##0"},
         {{"curb",
           "Curb & gutter",
           "LF",
@@ -276,7 +278,8 @@ TEST(ScheduleWorkbook, TotalsRows) {
          "80.5",
          "n",
          "LF removed",
-         ""},
+         "",
+         "#,##0.##"},
         {{"asphalt",
           "Asphalt paving",
           "SF/SY",
@@ -327,6 +330,9 @@ TEST(ScheduleWorkbook, TotalsRows) {
         EXPECT_EQ(sheet.text("G" + row), c.g);
         const testing::XlsxCell* g = sheet.cell("G" + row);
         EXPECT_EQ(g == nullptr ? "blank" : g->type, c.gType);
+        if (g != nullptr) {
+            EXPECT_EQ(g->look.numFormat, c.gFormat);
+        }
         EXPECT_EQ(sheet.text("H" + row), c.h);
         EXPECT_EQ(sheet.text("J" + row), c.j);
         for (std::size_t col = 0; col < 12; ++col)

@@ -47,7 +47,7 @@ TEST(AssembleResult, NumbersTotalsChecksAndNames) {
     RunRecords run = sampleRun();
     TakeoffResult result =
         assembleResult(run.pages, run.sheets, run.detected, run.conflicts,
-                       {"", "oak-ridge.pdf", 2460000}, 1765000000000, 1765000001234);
+                       {"", "oak-ridge.pdf", 2460000}, 1765000000000, [] { return 1765000001234; });
 
     EXPECT_EQ(result.engineVersion, "1.0.0");
     EXPECT_EQ(result.planSet.name, "Oak Ridge Townhomes LLC");
@@ -87,8 +87,22 @@ TEST(AssembleResult, NumbersTotalsChecksAndNames) {
 TEST(AssembleResult, NameGivenByTheUserIsKept) {
     RunRecords run = sampleRun();
     TakeoffResult result = assembleResult(run.pages, run.sheets, run.detected, run.conflicts,
-                                          {"my bid_set (1)", "x.pdf", 1}, 0, 5);
+                                          {"my bid_set (1)", "x.pdf", 1}, 0, [] { return 5; });
     EXPECT_EQ(result.planSet.name, "my bid_set (1)");
+}
+
+TEST(AssembleResult, EndTimeIsReadOnceAndNeverBeforeTheStart) {
+    RunRecords run = sampleRun();
+    int reads = 0;
+    // A clock set back during the run: the end is the start, so the times still agree.
+    TakeoffResult result = assembleResult(run.pages, run.sheets, run.detected, run.conflicts,
+                                          {"", "x.pdf", 1}, 1765000005000, [&] {
+                                              ++reads;
+                                              return std::int64_t{1765000001000};
+                                          });
+    EXPECT_EQ(reads, 1);
+    EXPECT_EQ(result.finishedAt, result.startedAt);
+    EXPECT_EQ(result.elapsedMs, 0);
 }
 
 TEST(Progress, TextsOfEveryPhase) {

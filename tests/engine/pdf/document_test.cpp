@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <stdexcept>
 
 #include "pdf/document.hpp"
+#include "hostile_pdf.hpp"
 #include "pdf_builder.hpp"
 
 using namespace tessary;
@@ -133,4 +135,39 @@ TEST(PdfDocument, FormContentIsReadInlineWithoutItsMatrix) {
             EXPECT_EQ(o.args, (std::vector<double>{5, 5}));
         }
     }
+}
+
+TEST(PdfDocument, PageCountIsWhatTheTreeHoldsNotWhatItClaims) {
+    struct Case {
+        const char* name;
+        std::string pdf;
+        int held, claimed;
+    };
+    const Case cases[] = {
+        {"count int max", planset::pageTreeClaimingPdf("2147483647"), 1, 2147483647},
+        {"count twenty million", planset::pageTreeClaimingPdf("20000000"), 1, 20000000},
+        {"honest count", planset::pageTreeClaimingPdf("1"), 1, 1},
+        {"kid that is the root again", planset::cyclicPageTreePdf(), 1, 2},
+    };
+    for (const Case& c : cases) {
+        auto doc = pdf::Document::open(
+            std::make_shared<std::vector<unsigned char>>(c.pdf.begin(), c.pdf.end()));
+        EXPECT_EQ(doc->pageCount(), c.held) << c.name;
+        EXPECT_EQ(doc->claimedPageCount(), c.claimed) << c.name;
+        EXPECT_FALSE(doc->page(0)->textContent().empty()) << c.name;
+    }
+}
+
+TEST(PdfDocument, OperatorsStreamAndAConsumersErrorEndsTheStream) {
+    const std::string pdf = planset::repeatedContentPdf("q 1 2 m 3 4 l S Q\n", 1000);
+    auto doc =
+        pdf::Document::open(std::make_shared<std::vector<unsigned char>>(pdf.begin(), pdf.end()));
+    auto page = doc->page(0);
+    EXPECT_EQ(countOp(operatorsOf(*page), Op::Stroke), 1000);
+    int seen = 0;
+    EXPECT_THROW(page->operators([&](const pdf::Operation&) {
+        if (++seen == 10) throw std::runtime_error("consumer stops");
+    }),
+                 std::runtime_error);
+    EXPECT_EQ(seen, 10) << "nothing is handed on after the consumer's error";
 }

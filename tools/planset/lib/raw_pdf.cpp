@@ -1,6 +1,6 @@
 #include "raw_pdf.hpp"
 
-namespace tessary::testing {
+namespace planset {
 
 std::string rawPdf(const std::vector<std::string>& bodies) {
     std::string out = "%PDF-1.7\n";
@@ -20,4 +20,4 @@ std::string rawPdf(const std::vector<std::string>& bodies) {
     return out;
 }
 
-} // namespace tessary::testing
+} // namespace planset

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-namespace tessary::testing {
+namespace planset {
 
 // A PDF whose objects are the given bodies (object i+1 = bodies[i]), catalog = object 1,
 // with a correct cross-reference table.
 std::string rawPdf(const std::vector<std::string>& bodies);
 
-} // namespace tessary::testing
+} // namespace planset

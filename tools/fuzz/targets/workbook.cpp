@@ -1,0 +1,16 @@
+// Schedule.xlsx written from a Takeoff result.
+#include "deliverables/schedule/schedule_workbook.hpp"
+#include "takeoff_input.hpp"
+
+#include <stdexcept>
+
+// Our own errors (one plain sentence) are an answer, not a finding.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    auto result = tessary::fuzz::takeoffFromBytes(data, size);
+    if (!result) return 0;
+    try {
+        tessary::writeScheduleWorkbook(*result);
+    } catch (const std::runtime_error&) {
+    }
+    return 0;
+}
