@@ -26,7 +26,8 @@ std::unique_ptr<QPDF> quietDocument() {
 // grows by copying, which costs more than the whole rewrite of a large plan set.
 class VectorPipeline : public Pipeline {
 public:
-    VectorPipeline(std::vector<unsigned char>& out) : Pipeline("output", nullptr), out_(out) {}
+    explicit VectorPipeline(std::vector<unsigned char>& out)
+        : Pipeline("output", nullptr), out_(out) {}
     void write(unsigned char const* data, size_t len) override {
         out_.insert(out_.end(), data, data + len);
     }
