@@ -19,8 +19,8 @@ using namespace overlay;
 namespace {
 
 std::vector<unsigned char> markUp(QPDF& pdf, const TakeoffResult& result, const BrandAssets& assets,
-                                  const OverlayPageCallback& onPage,
-                                  std::chrono::system_clock::time_point now) {
+                                  const OverlayPageCallback& onPage, std::chrono::system_clock::time_point now,
+                                  std::size_t sizeHint) {
     QPDFPageDocumentHelper document(pdf);
     document.pushInheritedAttributesToPage();
     const std::unique_ptr<BrandFontSet> fonts = embedBrandFonts(pdf, assets);
@@ -47,7 +47,7 @@ std::vector<unsigned char> markUp(QPDF& pdf, const TakeoffResult& result, const 
     insertIndexPages(pdf, *fonts, result, indexPages, now);
     setOverlayInformation(pdf, result, now);
     fonts->writeSubsets();
-    return savePdf(pdf, "Overlay.pdf");
+    return savePdf(pdf, "Overlay.pdf", sizeHint);
 }
 
 } // namespace
@@ -59,7 +59,8 @@ std::vector<unsigned char> writeOverlayPdf(std::span<const unsigned char> planSe
     std::unique_ptr<QPDF> pdf = openPdfTolerantly(planSet);
     // The library reports damage it meets while the pages are changed with its own exception types.
     try {
-        return markUp(*pdf, result, assets, onPage, now);
+        // The overlay is the plan set plus its marks, a few per cent more.
+        return markUp(*pdf, result, assets, onPage, now, planSet.size() + planSet.size() / 8 + (1 << 20));
     } catch (const QPDFExc&) {
         throw std::runtime_error(
             "The plan set could not be marked up: part of the PDF is damaged.");

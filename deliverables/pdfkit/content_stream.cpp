@@ -1,23 +1,30 @@
 #include "deliverables/pdfkit/content_stream.hpp"
 
-#include <fmt/format.h>
-
+#include <charconv>
 #include <cmath>
 
 namespace tessary::pdfkit {
 
-// Three decimals are far below a printed dot at any sheet scale.
+// Three decimals are far below a printed dot at any sheet scale. Written as thousandths with
+// integer arithmetic: the overlay of a large set writes millions of numbers.
 void ContentStream::number(double v) {
-    double rounded = std::round(v * 1000) / 1000;
-    if (rounded == 0) rounded = 0; // no "-0"
-    if (rounded == std::floor(rounded) && std::fabs(rounded) < 1e15) {
-        fmt::format_to(std::back_inserter(text_), "{}", static_cast<long long>(rounded));
-    } else {
-        std::string s = fmt::format("{:.3f}", rounded);
-        while (s.back() == '0')
-            s.pop_back();
-        text_ += s;
+    if (!std::isfinite(v) || std::fabs(v) > 1e12) v = 0;
+    long long thousandths = std::llround(v * 1000);
+    if (thousandths < 0) {
+        text_ += '-';
+        thousandths = -thousandths;
     }
+    char digits[24];
+    const auto whole = std::to_chars(digits, digits + sizeof digits, thousandths / 1000);
+    text_.append(digits, whole.ptr);
+    int fraction = static_cast<int>(thousandths % 1000);
+    if (fraction == 0) return;
+    char decimals[4] = {'.', char('0' + fraction / 100), char('0' + fraction / 10 % 10),
+                        char('0' + fraction % 10)};
+    int length = 4;
+    while (decimals[length - 1] == '0')
+        --length;
+    text_.append(decimals, std::size_t(length));
 }
 
 void ContentStream::numbers(std::initializer_list<double> vs) {

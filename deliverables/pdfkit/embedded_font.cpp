@@ -97,13 +97,16 @@ EmbeddedFont::EmbeddedFont(QPDF& pdf, std::string_view fontBytes)
 }
 
 std::string EmbeddedFont::encode(std::string_view text) {
-    std::string out;
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out = "<";
     for (char32_t c : decodeUtf8(text)) {
         const unsigned glyph = glyphOf(c);
         used_.emplace(glyph, glyph == 0 ? kReplacementCharacter : c);
-        out += hex4(glyph);
+        for (int shift = 12; shift >= 0; shift -= 4)
+            out.push_back(kHex[(glyph >> shift) & 0xF]);
     }
-    return "<" + out + ">";
+    out.push_back('>');
+    return out;
 }
 
 void EmbeddedFont::writeSubset() {

@@ -1,9 +1,14 @@
 #include "deliverables/pdfkit/pdf_document.hpp"
 
-#include <qpdf/Buffer.hh>
+#include <qpdf/Pipeline.hh>
+#include <qpdf/Pl_Flate.hh>
 #include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFWriter.hh>
+#include <zlib.h>
 
+#include <sys/mman.h>
+
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -15,6 +20,34 @@ std::unique_ptr<QPDF> quietDocument() {
     pdf->setSuppressWarnings(true);
     pdf->setAttemptRecovery(true);
     return pdf;
+}
+
+// Collects the written PDF in one vector reserved up front: the library's own memory output
+// grows by copying, which costs more than the whole rewrite of a large plan set.
+class VectorPipeline : public Pipeline {
+public:
+    explicit VectorPipeline(std::vector<unsigned char>& out)
+        : Pipeline("output", nullptr), out_(out) {}
+    void write(unsigned char const* data, size_t len) override {
+        out_.insert(out_.end(), data, data + len);
+    }
+    void finish() override {}
+
+private:
+    std::vector<unsigned char>& out_;
+};
+
+// Reserves the output and asks for large pages over it where the system offers them: writing a
+// large document into fresh memory otherwise spends much of its time on page faults.
+void reserveOutput(std::vector<unsigned char>& out, std::size_t size) {
+    out.reserve(size);
+#ifdef MADV_HUGEPAGE
+    constexpr std::uintptr_t kLargePage = std::uintptr_t(2) << 20;
+    const auto start = reinterpret_cast<std::uintptr_t>(out.data());
+    const std::uintptr_t begin = (start + kLargePage - 1) & ~(kLargePage - 1);
+    const std::uintptr_t end = (start + out.capacity()) & ~(kLargePage - 1);
+    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#endif
 }
 
 } // namespace
@@ -43,18 +76,21 @@ std::unique_ptr<QPDF> newPdfDocument() {
     return pdf;
 }
 
-std::vector<unsigned char> savePdf(QPDF& pdf, const char* what) {
+std::vector<unsigned char> savePdf(QPDF& pdf, const char* what, std::size_t sizeHint) {
     try {
+        // The streams compressed here are the drawings and fonts added to a document, highly
+        // repetitive text that the fastest level packs nearly as well as the default.
+        Pl_Flate::setCompressionLevel(Z_BEST_SPEED);
+        std::vector<unsigned char> out;
+        reserveOutput(out, sizeHint);
+        VectorPipeline pipeline(out);
         QPDFWriter writer(pdf);
-        writer.setOutputMemory();
+        writer.setOutputPipeline(&pipeline);
         writer.setPreserveEncryption(false);
         writer.setObjectStreamMode(qpdf_o_generate);
         writer.setCompressStreams(true);
-        writer.setDeterministicID(true);
         writer.write();
-        const std::shared_ptr<Buffer> buffer = writer.getBufferSharedPointer();
-        const unsigned char* data = buffer->getBuffer();
-        return std::vector<unsigned char>(data, data + buffer->getSize());
+        return out;
     } catch (const std::exception&) {
         throw std::runtime_error(std::string(what) +
                                  " could not be written: the PDF library failed to save it.");

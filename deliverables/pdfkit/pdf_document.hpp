@@ -20,8 +20,8 @@ std::unique_ptr<QPDF> openPdfTolerantly(std::span<const unsigned char> bytes);
 // A new document without pages.
 std::unique_ptr<QPDF> newPdfDocument();
 
-// The document saved unencrypted with object streams, deterministically. Throws
-// std::runtime_error with one plain sentence naming `what` when it cannot be written.
-std::vector<unsigned char> savePdf(QPDF& pdf, const char* what);
+// The document saved unencrypted with object streams; `sizeHint` is the expected size in bytes.
+// Throws std::runtime_error with one plain sentence naming `what` when it cannot be written.
+std::vector<unsigned char> savePdf(QPDF& pdf, const char* what, std::size_t sizeHint = 1 << 20);
 
 } // namespace tessary::pdfkit

@@ -19,7 +19,8 @@ std::string slurp(const fs::path& p) {
 }
 
 int run(const std::string& args, const fs::path& out) {
-    std::string cmd = std::string(TESSARY_CLI) + " analyze " + args + " >'" + out.string() + "' 2>&1";
+    std::string cmd =
+        std::string(TESSARY_CLI) + " analyze " + args + " >'" + out.string() + "' 2>&1";
     int status = std::system(cmd.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -65,6 +66,10 @@ TEST(AnalyzeOutput, JsonIsTheCompleteResultAndOutWritesTheDeliverables) {
     EXPECT_EQ(slurp(out / "Discrepancies.md").rfind("# ", 0), 0u);
     EXPECT_EQ(slurp(out / "Schedule.xlsx").rfind("PK", 0), 0u) << "a zip package";
     EXPECT_FALSE(fs::exists(out / "Schedule.xlsx.partial"));
+    for (const char* pdf : {"Overlay.pdf", "Summary.pdf"}) {
+        EXPECT_NE(summary.find((out / pdf).string()), std::string::npos) << summary;
+        EXPECT_EQ(slurp(out / pdf).rfind("%PDF-", 0), 0u) << pdf;
+    }
     fs::remove_all(dir);
 }
 
@@ -77,7 +82,8 @@ TEST(AnalyzeOutput, SetWithNoTextStillGivesAValidResult) {
     fs::path plan = dir / "linework.pdf";
     b.save(plan.string());
 
-    ASSERT_EQ(run("--json '" + plan.string() + "'", dir / "json.txt"), 0) << slurp(dir / "json.txt");
+    ASSERT_EQ(run("--json '" + plan.string() + "'", dir / "json.txt"), 0)
+        << slurp(dir / "json.txt");
     auto result = nlohmann::json::parse(slurp(dir / "json.txt"));
     ASSERT_EQ(result["sheets"].size(), 2u);
     EXPECT_EQ(result["sheets"][0]["kind"], "vector");

@@ -21,7 +21,8 @@ int main(int argc, char** argv) {
         auto bytes = readFileBytes(plan);
         auto bare = bench::measureInChild([&] {
             auto doc = pdf::Document::open(bytes);
-            for (int i = 0; i < doc->pageCount(); ++i) doc->page(i)->countGlyphs();
+            for (int i = 0; i < doc->pageCount(); ++i)
+                doc->page(i)->countGlyphs();
         });
         auto analyze = bench::measureCommand({tessaryCli, "analyze", "--json", plan});
         auto pdfjs = bench::measureCommand({"node", script, plan});

@@ -37,7 +37,8 @@ int main(int argc, char** argv) {
         DetectedItems detected;
         double detecting = secondsOf([&] { detected = detectItems(pages, sheets); });
         std::size_t lines = 0;
-        for (const PageModel& p : pages) lines += p.lines.size();
+        for (const PageModel& p : pages)
+            lines += p.lines.size();
         fmt::print("{} pages, {} lines; {} items, {} schedule conflicts\n", pages.size(), lines,
                    detected.items.size(), detected.conflicts.size());
         fmt::print("{:<40} {:>8.3f} s\n", "read pages into Page models (1 thread)", readingOne);

@@ -11,8 +11,23 @@
 
 namespace tessary::bench {
 
-Measurement measureInChild(const std::function<void()>& pass,
-                           const std::function<void()>& setup) {
+namespace {
+
+double cpuSecondsOf(const rusage& u) {
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+double ownCpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return cpuSecondsOf(u);
+}
+
+} // namespace
+
+Measurement measureInChild(const std::function<void()>& pass, const std::function<void()>& setup,
+                           const std::function<void()>& after) {
     int fds[2];
     if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
     pid_t pid = fork();
@@ -20,27 +35,34 @@ Measurement measureInChild(const std::function<void()>& pass,
     if (pid == 0) {
         close(fds[0]);
         int code = 0;
-        double seconds = 0;
+        double times[2] = {0, 0}; // wall, CPU
         try {
             if (setup) setup();
             auto start = std::chrono::steady_clock::now();
+            const double cpuStart = ownCpuSeconds();
             pass();
-            seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            times[0] =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            times[1] = ownCpuSeconds() - cpuStart;
+            if (after) after();
         } catch (const std::exception& e) {
             std::fprintf(stderr, "%s\n", e.what());
             code = 1;
         }
-        if (write(fds[1], &seconds, sizeof seconds) != sizeof seconds) code = 1;
+        if (write(fds[1], times, sizeof times) != sizeof times) code = 1;
         _exit(code);
     }
     close(fds[1]);
     Measurement m;
-    ssize_t got = read(fds[0], &m.seconds, sizeof m.seconds);
+    double times[2] = {0, 0};
+    ssize_t got = read(fds[0], times, sizeof times);
+    m.seconds = times[0];
+    m.cpuSeconds = times[1];
     close(fds[0]);
     int status = 0;
     rusage usage{};
     wait4(pid, &status, 0, &usage);
-    if (got != sizeof m.seconds || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    if (got != sizeof times || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         throw std::runtime_error("a measured pass failed");
     m.peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
     return m;
@@ -48,7 +70,8 @@ Measurement measureInChild(const std::function<void()>& pass,
 
 Measurement measureCommand(const std::vector<std::string>& argv) {
     std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    for (const std::string& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
     auto start = std::chrono::steady_clock::now();
     pid_t pid = fork();
@@ -63,6 +86,7 @@ Measurement measureCommand(const std::vector<std::string>& argv) {
     wait4(pid, &status, 0, &usage);
     Measurement m;
     m.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    m.cpuSeconds = cpuSecondsOf(usage);
     m.peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         throw std::runtime_error("command failed: " + argv[0]);

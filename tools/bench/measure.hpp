@@ -9,13 +9,16 @@ namespace tessary::bench {
 
 struct Measurement {
     double seconds = 0;
-    double peakMiB = 0;  // peak resident memory of the child process
+    double cpuSeconds =
+        0;              // user + system time of the pass: steadier than `seconds` on a busy machine
+    double peakMiB = 0; // peak resident memory of the child process
 };
 
-// Runs `setup` (not timed) and then `pass` (timed) in a forked child; throws
+// Runs `setup` (not timed), `pass` (timed) and `after` (not timed) in a forked child; throws
 // std::runtime_error when the child fails.
 Measurement measureInChild(const std::function<void()>& pass,
-                           const std::function<void()>& setup = {});
+                           const std::function<void()>& setup = {},
+                           const std::function<void()>& after = {});
 
 // Runs a program (argv[0] searched on PATH) with stdout sent to /dev/null; throws when it
 // cannot start or exits non-zero.

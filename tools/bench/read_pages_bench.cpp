@@ -16,7 +16,8 @@ namespace {
 void bareGlyphPass(const std::shared_ptr<const std::vector<unsigned char>>& bytes) {
     auto doc = pdf::Document::open(bytes);
     std::size_t glyphs = 0;
-    for (int i = 0; i < doc->pageCount(); ++i) glyphs += doc->page(i)->countGlyphs();
+    for (int i = 0; i < doc->pageCount(); ++i)
+        glyphs += doc->page(i)->countGlyphs();
     if (glyphs == 0) throw std::runtime_error("no glyphs");
 }
 
@@ -44,7 +45,8 @@ int main(int argc, char** argv) {
         fmt::print("{}\n", bench::describe("read into Page models (2 threads)", two));
         fmt::print("ratio page models / bare pass, 1 thread:  {:.2f} (goal <= 2)\n",
                    one.seconds / bare.seconds);
-        fmt::print("ratio page models / bare pass, 2 threads: {:.2f}\n", two.seconds / bare.seconds);
+        fmt::print("ratio page models / bare pass, 2 threads: {:.2f}\n",
+                   two.seconds / bare.seconds);
         fmt::print("peak memory of page reading: {:.0f} MiB (goal < 1024)\n",
                    std::max(one.peakMiB, two.peakMiB));
         return 0;

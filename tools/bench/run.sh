@@ -4,7 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 tools/setup.sh
 cmake --preset release >/dev/null
-cmake --build --preset release --target tessary planset-dense example-planset bench-read-pages bench-detect bench-analyze bench-writers bench-site bench-run
+cmake --build --preset release --target tessary planset-dense example-planset bench-read-pages bench-detect bench-analyze bench-writers bench-site bench-run bench-overlay
 mkdir -p build/bench
 dense=build/bench/dense-300.pdf
 [ -f "$dense" ] || build/release/tools/planset/planset-dense "$dense"
@@ -27,3 +27,6 @@ build/release/tools/bench/bench-writers build/release/cli/tessary assets/example
 echo
 echo "== The whole run =="
 build/release/tools/bench/bench-run build/release/cli/tessary assets/example/Lakeside-LotF.pdf "$dense"
+echo
+echo "== Overlay and summary PDFs =="
+build/release/tools/bench/bench-overlay build/release/cli/tessary "$dense" assets/example/Lakeside-LotF.pdf
