@@ -46,10 +46,6 @@ std::optional<Pond> pondOf(const std::optional<PondPlan>& plan, const PondFacts&
 
 } // namespace
 
-std::vector<DrawnPolyline> pagePolylines(const std::vector<pdf::Operation>& operations) {
-    return joinPolylines(extractPolylines(operations));
-}
-
 SiteModel buildSiteModel(const SiteInput& input) {
     FrameChoice choice = chooseFrame(input.sheets);
     if (choice.pages.size() < 2) return emptyModel();

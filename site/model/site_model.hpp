@@ -122,8 +122,9 @@ struct SiteModel {
     std::vector<SheetTie> ties;
 };
 
-// What the builder reads. The drawing of a page is handed over already turned into joined
-// polylines (`pagePolylines`), so no page's operator list needs to be held whole.
+// What the builder reads. The drawing of a page comes already turned into joined polylines
+// (joinPolylines of what a PolylineReader made of its operators, one operator at a time), so no
+// page's operator list needs to be held whole.
 struct SiteInput {
     const std::vector<PageModel>& pages;    // by page index
     const std::vector<Sheet>& sheets;       // by page index
@@ -133,8 +134,5 @@ struct SiteInput {
 };
 
 SiteModel buildSiteModel(const SiteInput& input);
-
-// joinPolylines(extractPolylines(operations)): what the builder reads of one page's drawing.
-std::vector<DrawnPolyline> pagePolylines(const std::vector<pdf::Operation>& operations);
 
 } // namespace tessary
