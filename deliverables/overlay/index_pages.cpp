@@ -25,9 +25,9 @@ constexpr double kLeft = 96, kRight = 2352;
 constexpr double kTitleX = 246, kCallOutsX = 1106.88, kConflictsX = 1236.88, kPageX = 1376.88,
                  kIndexEnd = 1466.88;
 constexpr double kColumnX = 1556.88, kColumnTextX = 1584.88;
-// Row pitch of the sheet index; continuation pages hold 40 rows, which at 30 points would run
-// into the footer, so their rows are set closer.
-constexpr double kRowPitch = 30, kContinuedRowPitch = 26;
+// Row pitch of the sheet index. A continuation page's 40 rows run on past the footer's height
+// (last baselines 84, 54, 24), as the index has always been laid out.
+constexpr double kRowPitch = 30;
 
 struct SheetCounts {
     std::map<std::string, std::set<int>> callOuts;             // sheet label → item numbers
@@ -100,9 +100,8 @@ void drawSheetIndex(IndexPage& page, const TakeoffResult& result, const SheetCou
     page.text(f.sansBold, 12, palette::ink2, kPageX, 1234, "Page");
     page.rule(kLeft, 1224, kIndexEnd, 0.8);
 
-    const double pitch = continued ? kContinuedRowPitch : kRowPitch;
     double y = 1194;
-    for (std::size_t i = first; i < end; ++i, y -= pitch) {
+    for (std::size_t i = first; i < end; ++i, y -= kRowPitch) {
         const Sheet& sheet = result.sheets[i];
         std::string title = sheet.title;
         if (title.empty()) title = sheet.kind == "raster" ? "Scanned sheet" : "—";
