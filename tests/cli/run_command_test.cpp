@@ -108,7 +108,7 @@ TEST(RunCommand, DamagedInputFailsWithOneSentenceAndLeavesNothing) {
     std::ofstream(dir / "empty.pdf");
     std::ofstream(dir / "good.pdf", std::ios::binary) << good;
     std::ofstream(dir / "broken-page.pdf", std::ios::binary)
-        << tessary::testing::rawPdf({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R 2 0 R] /Count 2 >>",
+        << planset::rawPdf({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R 2 0 R] /Count 2 >>",
                                      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] >>"});
     ASSERT_EQ(std::system(("qpdf --encrypt user-secret owner-secret 256 -- " + quoted(dir / "good.pdf") + " " +
                            quoted(dir / "encrypted.pdf"))
