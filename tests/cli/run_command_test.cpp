@@ -120,7 +120,8 @@ TEST(RunCommand, DamagedInputFailsWithOneSentenceAndLeavesNothing) {
     const std::pair<std::string, std::string> cases[] = {
         {quoted(dir / "truncated.pdf"), "This PDF is incomplete"},
         {quoted(dir / "empty.pdf"), "This file is not a PDF."},
-        {quoted(dir / "broken-page.pdf"), "Page 2 of this PDF is damaged"},
+        // The page tree leads back to itself: the one real page is read, the mark-up refuses it.
+        {quoted(dir / "broken-page.pdf"), "The plan set could not be marked up"},
         {quoted(dir / "encrypted.pdf"), "This PDF is protected by a password"},
         {quoted(dir / "folder.pdf"), "Could not read"},
         {quoted(dir / "missing.pdf"), "Could not read"},

@@ -22,7 +22,7 @@ example=assets/example/Lakeside-LotF.pdf
 failed=0
 for t in $targets; do
   case "$t" in
-    report|workbook) seeds="$work/seeds/takeoff" ;;
+    report|workbook|summary|overlay) seeds="$work/seeds/takeoff" ;;
     *) seeds="$work/seeds/pdf" ;;
   esac
   corpus="$work/corpus/$t"
