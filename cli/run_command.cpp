@@ -77,8 +77,9 @@ CLI::App* addRunCommand(CLI::App& app, RunOptions& options) {
                "walkthrough)");
     cmd->add_option("file", options.file, "The plan set (PDF)")->required();
     cmd->add_option("--name", options.name, "Name of the plan set (default: from its sheets)");
-    cmd->add_option("--out", options.outDir,
-                    "Write the deliverables into this folder (default: Documents/Tessary/{name}/v{n})");
+    cmd->add_option(
+        "--out", options.outDir,
+        "Write the deliverables into this folder (default: Documents/Tessary/{name}/v{n})");
     cmd->add_flag("--json", options.json, "Print the manifest and the outcome as JSON");
     return cmd;
 }
@@ -100,9 +101,9 @@ int runRun(const RunOptions& options) {
     const std::string summary =
         formatDeliverySummary(run.result.planSet.name, run.result, run.elapsedMs);
     if (options.json)
-        std::cout << outcomeJson(run, folder, summary).dump(2, ' ', false,
-                                                             Json::error_handler_t::replace)
-                  << "\n";
+        std::cout
+            << outcomeJson(run, folder, summary).dump(2, ' ', false, Json::error_handler_t::replace)
+            << "\n";
     else
         printOutcome(run, folder, summary);
     return 0;

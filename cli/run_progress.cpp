@@ -44,7 +44,8 @@ std::string runProgressText(const RunStage& stage, int width) {
     if (stage.fraction) {
         const double f = std::clamp(*stage.fraction, 0.0, 1.0);
         const int filled = static_cast<int>(std::floor(f * kBarCells + 0.5));
-        for (int i = 0; i < kBarCells; ++i) line += i < filled ? "█" : "░";
+        for (int i = 0; i < kBarCells; ++i)
+            line += i < filled ? "█" : "░";
         line += " " + std::to_string(static_cast<int>(std::floor(f * 100 + 0.5))) + "%  ";
     }
     line += stage.message;
@@ -53,7 +54,9 @@ std::string runProgressText(const RunStage& stage, int width) {
 
 RunProgress::RunProgress() : terminal_(isatty(STDERR_FILENO) == 1) {}
 
-RunProgress::~RunProgress() { finish(); }
+RunProgress::~RunProgress() {
+    finish();
+}
 
 void RunProgress::show(const RunStage& stage) {
     if (!terminal_) return;

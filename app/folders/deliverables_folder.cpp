@@ -40,7 +40,8 @@ std::vector<fs::path> makeFolders(const fs::path& folder) {
     std::vector<fs::path> made;
     for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
         if (!fs::create_directory(*it, ec) || ec) {
-            for (auto m = made.rbegin(); m != made.rend(); ++m) fs::remove(*m, ec);
+            for (auto m = made.rbegin(); m != made.rend(); ++m)
+                fs::remove(*m, ec);
             throw cannotWrite(folder);
         }
         made.push_back(*it);
@@ -51,13 +52,16 @@ std::vector<fs::path> makeFolders(const fs::path& folder) {
 
 void removeAll(const std::vector<fs::path>& files, const std::vector<fs::path>& folders) {
     std::error_code ec;
-    for (const fs::path& f : files) fs::remove(f, ec);
-    for (const fs::path& d : folders) fs::remove(d, ec);
+    for (const fs::path& f : files)
+        fs::remove(f, ec);
+    for (const fs::path& d : folders)
+        fs::remove(d, ec);
 }
 
 bool writeBytes(const fs::path& path, const FileBytes& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
+    out.write(reinterpret_cast<const char*>(bytes->data()),
+              static_cast<std::streamsize>(bytes->size()));
     out.flush();
     return static_cast<bool>(out);
 }
@@ -109,7 +113,8 @@ fs::path documentsFolderFrom(const fs::path& home, std::optional<std::string_vie
         std::string value = line.substr(key.size(), close - key.size());
         if (value.rfind("$HOME", 0) == 0) {
             std::string rest = value.substr(5);
-            while (!rest.empty() && rest.front() == '/') rest.erase(0, 1);
+            while (!rest.empty() && rest.front() == '/')
+                rest.erase(0, 1);
             // "$HOME/" alone means the folder is switched off.
             return rest.empty() ? fallback : home / rest;
         }

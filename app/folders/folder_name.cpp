@@ -44,7 +44,11 @@ std::vector<Character> characters(std::string_view s) {
     std::size_t i = 0;
     while (i < s.size()) {
         const auto lead = static_cast<unsigned char>(s[i]);
-        const std::size_t length = lead < 0x80 ? 1 : lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : lead >= 0xc0 ? 2 : 1;
+        const std::size_t length = lead < 0x80    ? 1
+                                   : lead >= 0xf0 ? 4
+                                   : lead >= 0xe0 ? 3
+                                   : lead >= 0xc0 ? 2
+                                                  : 1;
         char32_t code = length == 1 ? lead : lead & (0x7f >> length);
         bool valid = i + length <= s.size();
         for (std::size_t k = 1; valid && k < length; ++k) {
@@ -84,7 +88,8 @@ std::string folderNameFor(std::string_view planSetName) {
         std::all_of(kept.begin(), kept.end(), [](std::string_view c) { return c == "."; });
     if (kept.empty() || onlyDots) return "Plan set";
     std::string name;
-    for (std::string_view c : kept) name += c;
+    for (std::string_view c : kept)
+        name += c;
     return name;
 }
 

@@ -30,7 +30,8 @@ WorkerAnswer analyzeInWorker(const PlanSetFile& file, const std::string& name,
     return answer;
 }
 
-std::vector<std::uint8_t> recordWalkthrough(const WorkerAnswer& answer, const StageCallback& stage) {
+std::vector<std::uint8_t> recordWalkthrough(const WorkerAnswer& answer,
+                                            const StageCallback& stage) {
     report(stage, {"video", "Framing the walkthrough", std::nullopt, std::nullopt, 0.0});
     return site::renderSheetWalkthrough(
         answer.overlay, answer.result, answer.indexCount,
@@ -66,8 +67,8 @@ FinishedRun runPlanSet(const PlanSetFile& file, const std::string& name, const S
     FinishedRun run;
     run.files["Overlay.pdf"] = answer.overlay;
     run.files["Schedule.xlsx"] = std::move(workbook);
-    run.files["Discrepancies.md"] = shared(std::vector<unsigned char>(answer.discrepancies.begin(),
-                                                                      answer.discrepancies.end()));
+    run.files["Discrepancies.md"] = shared(
+        std::vector<unsigned char>(answer.discrepancies.begin(), answer.discrepancies.end()));
     run.files["Summary.pdf"] = std::move(summary);
     run.files["Walkthrough.mp4"] = std::move(walkthrough);
     checkDeliverables(run.files);

@@ -19,12 +19,12 @@ struct PlanSetFile {
 };
 
 struct FinishedRun {
-    TakeoffResult result;  // its planSet.name is the plan set's final name
-    Json site;             // the site model, or null
+    TakeoffResult result; // its planSet.name is the plan set's final name
+    Json site;            // the site model, or null
     int indexCount = 0;
     std::int64_t elapsedMs = 0;
-    DeliverableBytes files;                 // all five, none empty
-    std::vector<DeliverableFile> manifest;  // in deliverables order
+    DeliverableBytes files;                // all five, none empty
+    std::vector<DeliverableFile> manifest; // in deliverables order
 };
 
 // Runs the analysis in a fresh worker started with `workerCommand` (argv), then writes the

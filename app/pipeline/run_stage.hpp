@@ -10,11 +10,11 @@
 namespace tessary {
 
 struct RunStage {
-    std::string step;  // "read", "markup", "video", "deliver" or "done"
+    std::string step; // "read", "markup", "video", "deliver" or "done"
     std::string message;
     std::optional<int> page;
     std::optional<int> pages;
-    std::optional<double> fraction;  // 0..1; absent means no progress bar
+    std::optional<double> fraction; // 0..1; absent means no progress bar
 };
 
 using StageCallback = std::function<void(const RunStage&)>;

@@ -14,9 +14,9 @@ namespace tessary {
 // What a worker's "done" message carries.
 struct WorkerAnswer {
     TakeoffResult result;
-    std::shared_ptr<const std::vector<unsigned char>> overlay;  // the bytes of Overlay.pdf
+    std::shared_ptr<const std::vector<unsigned char>> overlay; // the bytes of Overlay.pdf
     std::string discrepancies;
-    Json site;  // the site model, or null
+    Json site; // the site model, or null
     int indexCount = 0;
 };
 

@@ -39,7 +39,8 @@ WorkerProcess::WorkerProcess(const std::vector<std::string>& argv) {
     posix_spawn_file_actions_adddup2(&actions, request[1], STDIN_FILENO);
     posix_spawn_file_actions_adddup2(&actions, answer[1], STDOUT_FILENO);
     std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    for (const std::string& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
     const int spawned = posix_spawn(&pid_, args[0], &actions, nullptr, args.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -56,7 +57,9 @@ WorkerProcess::WorkerProcess(const std::vector<std::string>& argv) {
     reader_ = MessageReader(output_);
 }
 
-WorkerProcess::~WorkerProcess() { end(); }
+WorkerProcess::~WorkerProcess() {
+    end();
+}
 
 void WorkerProcess::sendRequest(std::string_view line) {
     try {

@@ -11,8 +11,8 @@
 #include "deliverables/brand_assets.hpp"
 #include "deliverables/discrepancies.hpp"
 #include "deliverables/overlay/overlay_pdf.hpp"
-#include "result/index_page_count.hpp"
 #include "pdf/document.hpp"
+#include "result/index_page_count.hpp"
 #include "site/model/site_model_json.hpp"
 #include "site/model/site_step.hpp"
 
@@ -61,9 +61,9 @@ void analyzeAndAnswer(const WorkerRequest& request, MessageWriter& output) {
 
     const BrandAssets& assets = loadBrandAssets();
     send(overlayProgress());
-    const std::vector<unsigned char> overlay = writeOverlayPdf(
-        *bytes, analysis.result, assets,
-        [&](int page, int pages) { send(overlaySheetProgress(page, pages)); });
+    const std::vector<unsigned char> overlay =
+        writeOverlayPdf(*bytes, analysis.result, assets,
+                        [&](int page, int pages) { send(overlaySheetProgress(page, pages)); });
     const std::string report = writeDiscrepancies(analysis.result);
 
     output.writeLine(dump(doneMessage(analysis.result, report, std::move(site),

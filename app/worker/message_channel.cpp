@@ -57,14 +57,15 @@ bool MessageReader::fill() {
     const std::size_t old = buffer_.size();
     buffer_.resize(old + kReadChunk);
     ssize_t n;
-    do n = read(fd_, buffer_.data() + old, kReadChunk);
+    do
+        n = read(fd_, buffer_.data() + old, kReadChunk);
     while (n < 0 && errno == EINTR);
     buffer_.resize(old + static_cast<std::size_t>(n > 0 ? n : 0));
     return n > 0;
 }
 
 std::optional<std::string> MessageReader::readLine() {
-    std::size_t scanned = 0;  // bytes after start_ known to hold no line feed
+    std::size_t scanned = 0; // bytes after start_ known to hold no line feed
     for (;;) {
         std::size_t end = buffer_.find('\n', start_ + scanned);
         if (end != std::string::npos) {

@@ -17,10 +17,10 @@
 namespace tessary {
 
 struct WorkerRequest {
-    std::string path;      // where the worker reads the plan set
-    std::string fileName;  // the name the person dropped
+    std::string path;     // where the worker reads the plan set
+    std::string fileName; // the name the person dropped
     std::int64_t size = 0;
-    std::string name;  // the plan set's name, or empty to let the engine name it
+    std::string name; // the plan set's name, or empty to let the engine name it
 };
 
 Json requestMessage(const WorkerRequest& request);

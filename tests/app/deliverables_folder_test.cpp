@@ -15,7 +15,8 @@ namespace fs = std::filesystem;
 namespace {
 
 fs::path freshDir(const std::string& name) {
-    fs::path dir = fs::temp_directory_path() / ("tessary-folder-" + std::to_string(getpid())) / name;
+    fs::path dir =
+        fs::temp_directory_path() / ("tessary-folder-" + std::to_string(getpid())) / name;
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir;
@@ -27,7 +28,8 @@ FileBytes bytesOf(const std::string& text) {
 
 DeliverableBytes fiveFiles() {
     DeliverableBytes files;
-    for (std::string_view name : kDeliverableNames) files[std::string(name)] = bytesOf("bytes of " + std::string(name));
+    for (std::string_view name : kDeliverableNames)
+        files[std::string(name)] = bytesOf("bytes of " + std::string(name));
     return files;
 }
 
@@ -55,7 +57,8 @@ TEST(DocumentsFolder, FromTheUserDirectoriesFile) {
 TEST(VersionFolders, NextIsOneMoreThanTheHighest) {
     const fs::path set = freshDir("versions");
     EXPECT_EQ(highestVersion(set), 0);
-    for (const char* name : {"v1", "v3", "v03", "vx", "notes"}) fs::create_directory(set / name);
+    for (const char* name : {"v1", "v3", "v03", "vx", "notes"})
+        fs::create_directory(set / name);
     std::ofstream(set / "v9") << "a file, not a version";
     EXPECT_EQ(highestVersion(set), 3);
 
@@ -79,7 +82,8 @@ TEST(WriteFolder, AFailedRenameRemovesTheFilesAlreadyPlaced) {
     fs::create_directories(out / "Summary.pdf" / "occupied");
     EXPECT_THROW(writeFolder(out, fiveFiles()), std::runtime_error);
     std::vector<fs::path> left;
-    for (const auto& entry : fs::directory_iterator(out)) left.push_back(entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(out))
+        left.push_back(entry.path().filename());
     EXPECT_EQ(left, std::vector<fs::path>{"Summary.pdf"});
 }
 
@@ -105,7 +109,8 @@ TEST(WriteFolder, AFailedWriteLeavesNoFolderBehind) {
 TEST(WriteFolder, AFileWhereAFolderMustBeIsRefused) {
     const fs::path root = freshDir("blocked");
     std::ofstream(root / "blocker") << "x";
-    EXPECT_THROW(writeNextVersionFolder(root / "blocker" / "Lot F", fiveFiles()), std::runtime_error);
+    EXPECT_THROW(writeNextVersionFolder(root / "blocker" / "Lot F", fiveFiles()),
+                 std::runtime_error);
     EXPECT_THROW(writeFolder(root / "blocker", fiveFiles()), std::runtime_error);
     EXPECT_EQ(std::distance(fs::directory_iterator(root), fs::directory_iterator()), 1);
 }

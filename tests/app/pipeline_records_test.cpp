@@ -18,14 +18,20 @@ TEST(StageFromWorkerProgress, StepAndFraction) {
         std::optional<double> fraction;
     };
     const Case cases[] = {
-        {R"({"type":"progress","phase":"read","message":"Reading sheet 3 of 12","page":3,"pages":12})", "read", 0.25},
-        {R"({"type":"progress","phase":"overlay","message":"Marking up your sheets"})", "markup", std::nullopt},
-        {R"({"type":"progress","phase":"overlay","message":"Marking up sheet 1 of 4","page":1,"pages":4})", "markup", 0.25},
+        {R"({"type":"progress","phase":"read","message":"Reading sheet 3 of 12","page":3,"pages":12})",
+         "read", 0.25},
+        {R"({"type":"progress","phase":"overlay","message":"Marking up your sheets"})", "markup",
+         std::nullopt},
+        {R"({"type":"progress","phase":"overlay","message":"Marking up sheet 1 of 4","page":1,"pages":4})",
+         "markup", 0.25},
         {R"({"type":"progress","phase":"schedule","message":"x"})", "markup", std::nullopt},
-        {R"({"type":"progress","phase":"open","message":"Opened 4 sheets","pages":4})", "read", std::nullopt},
+        {R"({"type":"progress","phase":"open","message":"Opened 4 sheets","pages":4})", "read",
+         std::nullopt},
         {R"({"type":"progress","phase":"read","message":"m","page":2})", "read", std::nullopt},
-        {R"({"type":"progress","phase":"read","message":"m","page":0,"pages":0})", "read", std::nullopt},
-        {R"({"type":"progress","phase":"site","message":"Building the site from the grading contours"})", "read", std::nullopt},
+        {R"({"type":"progress","phase":"read","message":"m","page":0,"pages":0})", "read",
+         std::nullopt},
+        {R"({"type":"progress","phase":"site","message":"Building the site from the grading contours"})",
+         "read", std::nullopt},
     };
     for (const Case& c : cases) {
         RunStage stage = stageFromWorkerProgress(Json::parse(c.message));
@@ -45,7 +51,8 @@ FileBytes bytesOf(std::string_view text) {
 
 TEST(CheckDeliverables, NamesEveryMissingOrEmptyFileInOrder) {
     DeliverableBytes files;
-    for (std::string_view name : kDeliverableNames) files[std::string(name)] = bytesOf("x");
+    for (std::string_view name : kDeliverableNames)
+        files[std::string(name)] = bytesOf("x");
     EXPECT_NO_THROW(checkDeliverables(files));
 
     files["Walkthrough.mp4"] = bytesOf("");
@@ -66,7 +73,8 @@ TEST(CheckDeliverables, NamesEveryMissingOrEmptyFileInOrder) {
 
 TEST(BuildManifest, EveryFileInDeliverablesOrder) {
     DeliverableBytes files;
-    for (std::string_view name : kDeliverableNames) files[std::string(name)] = bytesOf(name);
+    for (std::string_view name : kDeliverableNames)
+        files[std::string(name)] = bytesOf(name);
     auto manifest = buildManifest(files);
     ASSERT_EQ(manifest.size(), 5u);
     for (std::size_t i = 0; i < 5; ++i) {
@@ -74,5 +82,6 @@ TEST(BuildManifest, EveryFileInDeliverablesOrder) {
         EXPECT_EQ(manifest[i].bytes, static_cast<std::int64_t>(kDeliverableNames[i].size()));
         EXPECT_EQ(manifest[i].sha256, sha256Hex(kDeliverableNames[i]));
     }
-    EXPECT_EQ(Json(manifest[0]).dump(), R"({"name":"Overlay.pdf","bytes":11,"sha256":")" + manifest[0].sha256 + "\"}");
+    EXPECT_EQ(Json(manifest[0]).dump(),
+              R"({"name":"Overlay.pdf","bytes":11,"sha256":")" + manifest[0].sha256 + "\"}");
 }

@@ -20,8 +20,9 @@ namespace {
 // A worker that prints `output` whatever it is asked.
 std::vector<std::string> printingWorker(const std::string& output) {
     static int n = 0;
-    fs::path file = fs::temp_directory_path() /
-                    ("tessary-worker-output-" + std::to_string(getpid()) + "-" + std::to_string(n++));
+    fs::path file =
+        fs::temp_directory_path() /
+        ("tessary-worker-output-" + std::to_string(getpid()) + "-" + std::to_string(n++));
     std::ofstream(file, std::ios::binary) << output;
     return {"/bin/cat", file.string()};
 }
@@ -37,7 +38,8 @@ Received receive(const std::vector<std::string>& command) {
     try {
         WorkerProcess worker(command);
         worker.sendRequest(requestMessage({"/nowhere.pdf", "Site.pdf", 10, ""}).dump());
-        r.answer = receiveWorkerAnswer(worker.messages(), [&](const RunStage& s) { r.stages.push_back(s); });
+        r.answer = receiveWorkerAnswer(worker.messages(),
+                                       [&](const RunStage& s) { r.stages.push_back(s); });
     } catch (const std::runtime_error& e) {
         r.failure = e.what();
     }
@@ -54,11 +56,16 @@ std::string doneLine(const std::string& overlay, std::size_t announced) {
 
 TEST(WorkerAnswer, ProgressThenDoneWithTheOverlayFrame) {
     const std::string out =
-        R"j({"type":"progress","phase":"open","message":"Opening Site.pdf (0.0 MB)"})j" "\n"
-        R"j({"type":"mystery","message":"ignored"})j" "\n"
-        R"j([1,2,3])j" "\n"
-        R"j("just text")j" "\n"
-        R"j({"type":"progress","phase":"overlay","message":"Marking up sheet 1 of 2","page":1,"pages":2})j" "\n" +
+        R"j({"type":"progress","phase":"open","message":"Opening Site.pdf (0.0 MB)"})j"
+        "\n"
+        R"j({"type":"mystery","message":"ignored"})j"
+        "\n"
+        R"j([1,2,3])j"
+        "\n"
+        R"j("just text")j"
+        "\n"
+        R"j({"type":"progress","phase":"overlay","message":"Marking up sheet 1 of 2","page":1,"pages":2})j"
+        "\n" +
         doneLine(std::string("%PDF-1.7\n\x00\x01\n%%EOF\n", 17), 17);
     Received r = receive(printingWorker(out));
     ASSERT_TRUE(r.answer) << r.failure;
@@ -77,13 +84,20 @@ TEST(WorkerAnswer, ProgressThenDoneWithTheOverlayFrame) {
 TEST(WorkerAnswer, EveryFailureIsOnePlainSentence) {
     const std::string unreadable = "The plan set could not be read.";
     const std::pair<std::vector<std::string>, std::string> cases[] = {
-        {printingWorker(R"j({"type":"error","message":"This file is not a PDF."})j" "\n"), "This file is not a PDF."},
-        {printingWorker(R"j({"type":"error"})j" "\n"), unreadable},
+        {printingWorker(R"j({"type":"error","message":"This file is not a PDF."})j"
+                        "\n"),
+         "This file is not a PDF."},
+        {printingWorker(R"j({"type":"error"})j"
+                        "\n"),
+         unreadable},
         {printingWorker("garbage that is not a message\n"), unreadable},
         {printingWorker(""), unreadable},
-        {printingWorker(R"j({"type":"progress","phase":"read","message":"Reading sheet 1 of 2"})j"), unreadable},
+        {printingWorker(R"j({"type":"progress","phase":"read","message":"Reading sheet 1 of 2"})j"),
+         unreadable},
         {printingWorker(doneLine("%PDF", 4000)), unreadable},
-        {printingWorker(R"j({"type":"done","result":7})j" "\n"), unreadable},
+        {printingWorker(R"j({"type":"done","result":7})j"
+                        "\n"),
+         unreadable},
         {{"/bin/sh", "-c", "kill -9 $$"}, unreadable},
         {{"/bin/sh", "-c", "read request; exit 3"}, unreadable},
         {{"/nonexistent/tessary", "worker"}, "The analysis could not be started."},

@@ -40,9 +40,9 @@ fs::path freshDir(const std::string& name) {
 // Runs `tessary run` with HOME pointing at `home`, so the default folder lands inside it.
 Outcome run(const fs::path& home, const std::string& args) {
     const fs::path out = home / "stdout", err = home / "stderr";
-    const std::string cmd = "HOME='" + home.string() + "' XDG_CONFIG_HOME='" + (home / "config").string() +
-                            "' " + TESSARY_CLI + " run " + args + " >'" + out.string() + "' 2>'" +
-                            err.string() + "' </dev/null";
+    const std::string cmd = "HOME='" + home.string() + "' XDG_CONFIG_HOME='" +
+                            (home / "config").string() + "' " + TESSARY_CLI + " run " + args +
+                            " >'" + out.string() + "' 2>'" + err.string() + "' </dev/null";
     const int status = std::system(cmd.c_str());
     Outcome o{WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(out), slurp(err)};
     fs::remove(out);
@@ -54,12 +54,15 @@ std::string shell(const std::string& cmd) {
     std::string output;
     FILE* p = popen(cmd.c_str(), "r");
     char buffer[4096];
-    while (std::size_t n = fread(buffer, 1, sizeof buffer, p)) output.append(buffer, n);
+    while (std::size_t n = fread(buffer, 1, sizeof buffer, p))
+        output.append(buffer, n);
     pclose(p);
     return output;
 }
 
-std::string quoted(const fs::path& p) { return "'" + p.string() + "'"; }
+std::string quoted(const fs::path& p) {
+    return "'" + p.string() + "'";
+}
 
 } // namespace
 
@@ -72,7 +75,8 @@ TEST(RunCommand, TheExampleGivesFiveCheckedDeliverablesInTheDocumentsFolder) {
     EXPECT_EQ(folder, home / "Documents" / "Tessary" / outcome["name"].get<std::string>() / "v1");
 
     ASSERT_EQ(outcome["files"].size(), 5u);
-    const char* names[] = {"Overlay.pdf", "Schedule.xlsx", "Discrepancies.md", "Summary.pdf", "Walkthrough.mp4"};
+    const char* names[] = {"Overlay.pdf", "Schedule.xlsx", "Discrepancies.md", "Summary.pdf",
+                           "Walkthrough.mp4"};
     for (std::size_t i = 0; i < 5; ++i) {
         const Json& f = outcome["files"][i];
         EXPECT_EQ(f["name"], names[i]);
@@ -84,12 +88,16 @@ TEST(RunCommand, TheExampleGivesFiveCheckedDeliverablesInTheDocumentsFolder) {
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 5);
 
     for (const char* pdf : {"Overlay.pdf", "Summary.pdf"})
-        EXPECT_EQ(shell("qpdf --check " + quoted(folder / pdf) + " 2>&1 | grep -ci warn"), "0\n") << pdf;
-    EXPECT_EQ(shell("ffprobe -v error -select_streams v:0 -show_entries stream=codec_name,width,height "
-                    "-of csv=p=0 " + quoted(folder / "Walkthrough.mp4")),
-              "h264,1280,720\n");
+        EXPECT_EQ(shell("qpdf --check " + quoted(folder / pdf) + " 2>&1 | grep -ci warn"), "0\n")
+            << pdf;
+    EXPECT_EQ(
+        shell("ffprobe -v error -select_streams v:0 -show_entries stream=codec_name,width,height "
+              "-of csv=p=0 " +
+              quoted(folder / "Walkthrough.mp4")),
+        "h264,1280,720\n");
     EXPECT_EQ(slurp(folder / "Discrepancies.md").rfind("# ", 0), 0u);
-    EXPECT_NE(shell("unzip -p " + quoted(folder / "Schedule.xlsx") + " xl/workbook.xml").find("name=\"Schedule\""),
+    EXPECT_NE(shell("unzip -p " + quoted(folder / "Schedule.xlsx") + " xl/workbook.xml")
+                  .find("name=\"Schedule\""),
               std::string::npos);
     EXPECT_NE(outcome["summary"].get<std::string>().find(": 14 sheets, "), std::string::npos)
         << outcome["summary"];
@@ -107,11 +115,11 @@ TEST(RunCommand, DamagedInputFailsWithOneSentenceAndLeavesNothing) {
     std::ofstream(dir / "truncated.pdf", std::ios::binary) << good.substr(0, good.size() / 2);
     std::ofstream(dir / "empty.pdf");
     std::ofstream(dir / "good.pdf", std::ios::binary) << good;
-    std::ofstream(dir / "broken-page.pdf", std::ios::binary)
-        << planset::rawPdf({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R 2 0 R] /Count 2 >>",
-                                     "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] >>"});
-    ASSERT_EQ(std::system(("qpdf --encrypt user-secret owner-secret 256 -- " + quoted(dir / "good.pdf") + " " +
-                           quoted(dir / "encrypted.pdf"))
+    std::ofstream(dir / "broken-page.pdf", std::ios::binary) << planset::rawPdf(
+        {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R 2 0 R] /Count 2 >>",
+         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] >>"});
+    ASSERT_EQ(std::system(("qpdf --encrypt user-secret owner-secret 256 -- " +
+                           quoted(dir / "good.pdf") + " " + quoted(dir / "encrypted.pdf"))
                               .c_str()),
               0);
     fs::create_directory(dir / "folder.pdf");
@@ -125,8 +133,10 @@ TEST(RunCommand, DamagedInputFailsWithOneSentenceAndLeavesNothing) {
         {quoted(dir / "encrypted.pdf"), "This PDF is protected by a password"},
         {quoted(dir / "folder.pdf"), "Could not read"},
         {quoted(dir / "missing.pdf"), "Could not read"},
-        {quoted(dir / "good.pdf") + " --out " + quoted(dir / "a-file" / "out"), "Could not write the deliverables"},
-        {quoted(dir / "good.pdf") + " --out " + quoted(dir / "a-file"), "Could not write the deliverables"},
+        {quoted(dir / "good.pdf") + " --out " + quoted(dir / "a-file" / "out"),
+         "Could not write the deliverables"},
+        {quoted(dir / "good.pdf") + " --out " + quoted(dir / "a-file"),
+         "Could not write the deliverables"},
     };
     for (const auto& [args, expected] : cases) {
         const fs::path home = freshDir("home");

@@ -25,8 +25,8 @@ fs::path workDir() {
 }
 
 struct Conversation {
-    std::vector<Json> messages;  // every line the worker sent, decoded
-    std::vector<unsigned char> frame;  // the bytes after "done"
+    std::vector<Json> messages;       // every line the worker sent, decoded
+    std::vector<unsigned char> frame; // the bytes after "done"
 };
 
 // Sends `request` as one line to a fresh worker and reads everything it answers.
@@ -37,7 +37,9 @@ Conversation converse(const std::string& request) {
     while (std::optional<std::string> line = worker.messages().readLine()) {
         c.messages.push_back(Json::parse(*line));
         if (c.messages.back()["type"] == "done") {
-            c.frame = worker.messages().readFrame(c.messages.back()["overlay"]["bytes"].get<std::size_t>()).value();
+            c.frame = worker.messages()
+                          .readFrame(c.messages.back()["overlay"]["bytes"].get<std::size_t>())
+                          .value();
             break;
         }
     }
@@ -62,7 +64,8 @@ std::string unscaledPlanSet() {
 } // namespace
 
 TEST(Worker, ExampleProgressInOrderThenOneDone) {
-    const Conversation c = converse(requestFor(kExample, "Lakeside-LotF.pdf", static_cast<std::int64_t>(fs::file_size(kExample))));
+    const Conversation c = converse(requestFor(kExample, "Lakeside-LotF.pdf",
+                                               static_cast<std::int64_t>(fs::file_size(kExample))));
     ASSERT_GE(c.messages.size(), 2u);
     std::vector<std::string> texts;
     for (const Json& m : c.messages)
@@ -71,22 +74,28 @@ TEST(Worker, ExampleProgressInOrderThenOneDone) {
     EXPECT_EQ(texts.front().rfind("Opening Lakeside-LotF.pdf (", 0), 0u) << texts.front();
     EXPECT_EQ(texts.front().substr(texts.front().size() - 4), " MB)");
     std::vector<std::string> expected = {"Opened 14 sheets"};
-    for (int i = 1; i <= 14; ++i) expected.push_back("Reading sheet " + std::to_string(i) + " of 14");
+    for (int i = 1; i <= 14; ++i)
+        expected.push_back("Reading sheet " + std::to_string(i) + " of 14");
     for (const char* t : {"Indexing title blocks", "Finding tags, schedules and call-outs",
                           "Checking every sheet against every other sheet", "Done",
                           "Building the site from the grading contours", "Marking up your sheets"})
         expected.push_back(t);
-    for (int i = 1; i <= 14; ++i) expected.push_back("Marking up sheet " + std::to_string(i) + " of 14");
+    for (int i = 1; i <= 14; ++i)
+        expected.push_back("Marking up sheet " + std::to_string(i) + " of 14");
     EXPECT_EQ(std::vector<std::string>(texts.begin() + 1, texts.end()), expected);
 
     const Json& done = c.messages.back();
     ASSERT_EQ(done["type"], "done");
-    EXPECT_EQ(std::count_if(c.messages.begin(), c.messages.end(), [](const Json& m) { return m["type"] != "progress"; }), 1);
+    EXPECT_EQ(std::count_if(c.messages.begin(), c.messages.end(),
+                            [](const Json& m) { return m["type"] != "progress"; }),
+              1);
     EXPECT_EQ(done["result"]["planSet"]["fileName"], "Lakeside-LotF.pdf");
     EXPECT_EQ(done["indexCount"], 1);
     EXPECT_TRUE(done["site"].is_object());
     EXPECT_EQ(done["discrepancies"].get<std::string>().rfind("# ", 0), 0u);
-    EXPECT_EQ(std::string(c.frame.begin(), c.frame.begin() + std::min<std::size_t>(5, c.frame.size())), "%PDF-");
+    EXPECT_EQ(
+        std::string(c.frame.begin(), c.frame.begin() + std::min<std::size_t>(5, c.frame.size())),
+        "%PDF-");
 }
 
 TEST(Worker, OpeningMessageUsesTheFileSizeInMillionsOfBytes) {
@@ -108,7 +117,8 @@ TEST(Worker, AFileThatCannotBeOpenedGetsOneErrorAndNoDone) {
 }
 
 TEST(Worker, AMessageWithoutAFileGetsNoAnswer) {
-    for (const char* request : {R"({"name":"Lot F"})", R"({"file":{"name":"x.pdf"}})", "[1]", "not json"}) {
+    for (const char* request :
+         {R"({"name":"Lot F"})", R"({"file":{"name":"x.pdf"}})", "[1]", "not json"}) {
         const Conversation c = converse(request);
         EXPECT_TRUE(c.messages.empty()) << request;
     }
@@ -125,11 +135,14 @@ TEST(Worker, NoStatedScaleMeansNoSite) {
 
 TEST(Worker, AWorkerKilledMidRunFailsTheRunWithOnePlainMessage) {
     // The worker's output is cut after three lines: it dies of the broken pipe mid-run.
-    const std::vector<std::string> cutShort = {"/bin/sh", "-c", "\"$0\" worker | head -n 3", TESSARY_CLI};
-    const PlanSetFile file{kExample.string(), "Lakeside-LotF.pdf", static_cast<std::int64_t>(fs::file_size(kExample))};
+    const std::vector<std::string> cutShort = {"/bin/sh", "-c", "\"$0\" worker | head -n 3",
+                                               TESSARY_CLI};
+    const PlanSetFile file{kExample.string(), "Lakeside-LotF.pdf",
+                           static_cast<std::int64_t>(fs::file_size(kExample))};
     std::vector<RunStage> stages;
     try {
-        runPlanSet(file, "", [&](const RunStage& s) { stages.push_back(s); }, cutShort);
+        runPlanSet(
+            file, "", [&](const RunStage& s) { stages.push_back(s); }, cutShort);
         FAIL() << "the run should fail";
     } catch (const std::runtime_error& e) {
         EXPECT_STREQ(e.what(), "The plan set could not be read.");

@@ -46,14 +46,15 @@ std::string shell(const std::string& cmd) {
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return output;
     char buffer[4096];
-    while (std::size_t n = fread(buffer, 1, sizeof buffer, p)) output.append(buffer, n);
+    while (std::size_t n = fread(buffer, 1, sizeof buffer, p))
+        output.append(buffer, n);
     pclose(p);
     return output;
 }
 
 // Every stage of a run, each alone in its own child process, untimed set-up excluded.
 std::vector<std::pair<std::string, bench::Measurement>> stagesAlone(const Bytes& bytes,
-                                                                     const std::string& fileName) {
+                                                                    const std::string& fileName) {
     std::optional<Analysis> analysis;
     std::shared_ptr<const std::vector<unsigned char>> overlay;
     auto withAnalysis = [&] { analysis = analyzed(bytes, fileName); };
@@ -67,29 +68,34 @@ std::vector<std::pair<std::string, bench::Measurement>> stagesAlone(const Bytes&
     stages.emplace_back("site model", bench::measureInChild(
                                           [&] {
                                               auto document = pdf::Document::open(bytes);
-                                              buildSite(*document, analysis->pages, analysis->result);
+                                              buildSite(*document, analysis->pages,
+                                                        analysis->result);
                                           },
                                           withAnalysis));
     stages.emplace_back("overlay and report", bench::measureInChild(
                                                   [&] {
-                                                      writeOverlayPdf(*bytes, analysis->result, loadBrandAssets());
+                                                      writeOverlayPdf(*bytes, analysis->result,
+                                                                      loadBrandAssets());
                                                       writeDiscrepancies(analysis->result);
                                                   },
                                                   withAnalysis));
-    stages.emplace_back("schedule workbook",
-                        bench::measureInChild([&] { writeScheduleWorkbook(analysis->result); }, withAnalysis));
-    stages.emplace_back("walkthrough", bench::measureInChild(
-                                           [&] {
-                                               site::renderSheetWalkthrough(overlay, analysis->result,
-                                                                            indexPageCount(analysis->result), {});
-                                           },
-                                           withOverlay));
-    stages.emplace_back("summary", bench::measureInChild(
-                                       [&] { writeSummaryPdf(analysis->result, loadBrandAssets(), 1000); },
-                                       [&] {
-                                           withAnalysis();
-                                           loadBrandAssets();
-                                       }));
+    stages.emplace_back(
+        "schedule workbook",
+        bench::measureInChild([&] { writeScheduleWorkbook(analysis->result); }, withAnalysis));
+    stages.emplace_back("walkthrough",
+                        bench::measureInChild(
+                            [&] {
+                                site::renderSheetWalkthrough(overlay, analysis->result,
+                                                             indexPageCount(analysis->result), {});
+                            },
+                            withOverlay));
+    stages.emplace_back(
+        "summary",
+        bench::measureInChild([&] { writeSummaryPdf(analysis->result, loadBrandAssets(), 1000); },
+                              [&] {
+                                  withAnalysis();
+                                  loadBrandAssets();
+                              }));
     return stages;
 }
 
@@ -110,21 +116,24 @@ RunTimeline timedRun(const std::string& tessary, const std::string& plan) {
         int code = 0;
         try {
             const auto start = std::chrono::steady_clock::now();
-            auto at = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
+            auto at = [&] {
+                return std::chrono::duration<double>(std::chrono::steady_clock::now() - start)
+                    .count();
+            };
             auto mark = [&](double& slot) {
                 if (slot == 0) slot = at();
             };
             const PlanSetFile file{plan, fs::path(plan).filename().string(),
                                    static_cast<std::int64_t>(fs::file_size(plan))};
-            runPlanSet(
-                file, "",
-                [&](const RunStage& s) {
-                    if (s.message == "Building the site from the grading contours") mark(t.site);
-                    if (s.message == "Marking up your sheets") mark(t.overlay);
-                    if (s.message == "Writing the schedule") mark(t.schedule);
-                    if (s.step == "video") mark(t.video);
-                },
-                {tessary, "worker"});
+            runPlanSet(file, "",
+                       [&](const RunStage& s) {
+                           if (s.message == "Building the site from the grading contours")
+                               mark(t.site);
+                           if (s.message == "Marking up your sheets") mark(t.overlay);
+                           if (s.message == "Writing the schedule") mark(t.schedule);
+                           if (s.step == "video") mark(t.video);
+                       },
+                       {tessary, "worker"});
             t.end = at();
             rusage self{}, children{};
             getrusage(RUSAGE_SELF, &self);
@@ -170,9 +179,11 @@ int main(int argc, char** argv) {
     }
     try {
         const std::string tessary = argv[1], example = argv[2], dense = argv[3];
-        const fs::path out = fs::temp_directory_path() / ("tessary-bench-run-" + std::to_string(getpid()));
+        const fs::path out =
+            fs::temp_directory_path() / ("tessary-bench-run-" + std::to_string(getpid()));
 
-        const auto stages = stagesAlone(readFileBytes(example), fs::path(example).filename().string());
+        const auto stages =
+            stagesAlone(readFileBytes(example), fs::path(example).filename().string());
         const bench::Measurement whole =
             bench::measureCommand({tessary, "run", example, "--out", out.string(), "--json"});
         const double filmed =
@@ -186,12 +197,14 @@ int main(int argc, char** argv) {
             sum += m.seconds;
         }
         fmt::print("{}\n", bench::describe("tessary run of the example", whole));
-        fmt::print("run / sum of its stages alone:      {:.2f} (goal <= 1.2)\n", whole.seconds / sum);
+        fmt::print("run / sum of its stages alone:      {:.2f} (goal <= 1.2)\n",
+                   whole.seconds / sum);
         fmt::print("run / length of its walkthrough:    {:.2f} ({:.1f} s filmed; goal <= 0.5)\n",
                    whole.seconds / filmed, filmed);
 
         const RunTimeline t = timedRun(tessary, dense);
-        fmt::print("\nrun of {} in {:.1f} s; each stage's share:\n", fs::path(dense).filename().string(), t.end);
+        fmt::print("\nrun of {} in {:.1f} s; each stage's share:\n",
+                   fs::path(dense).filename().string(), t.end);
         printShares(t);
         fmt::print("peak memory: pipeline {:.0f} MiB, worker {:.0f} MiB (goal < 1536 each)\n",
                    t.parentPeakMiB, t.workerPeakMiB);
