@@ -52,7 +52,7 @@ std::vector<unsigned char> markUp(QPDF& pdf, const TakeoffResult& result, const 
 
 } // namespace
 
-std::vector<unsigned char> writeOverlayPdf(std::span<const unsigned char> planSet,
+std::vector<unsigned char> writeOverlayPdf(const std::vector<unsigned char>& planSet,
                                            const TakeoffResult& result, const BrandAssets& assets,
                                            const OverlayPageCallback& onPage,
                                            std::chrono::system_clock::time_point now) {

@@ -4,7 +4,6 @@
 
 #include <chrono>
 #include <functional>
-#include <span>
 #include <vector>
 
 #include "deliverables/brand_assets.hpp"
@@ -20,7 +19,7 @@ using OverlayPageCallback = std::function<void(int page, int pages)>;
 // Throws std::runtime_error with one plain sentence when the plan set cannot be opened or the
 // overlay cannot be written.
 std::vector<unsigned char>
-writeOverlayPdf(std::span<const unsigned char> planSet, const TakeoffResult& result,
+writeOverlayPdf(const std::vector<unsigned char>& planSet, const TakeoffResult& result,
                 const BrandAssets& assets, const OverlayPageCallback& onPage = {},
                 std::chrono::system_clock::time_point now = std::chrono::system_clock::now());
 

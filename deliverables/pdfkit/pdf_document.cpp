@@ -52,7 +52,7 @@ void reserveOutput(std::vector<unsigned char>& out, std::size_t size) {
 
 } // namespace
 
-std::unique_ptr<QPDF> openPdfTolerantly(std::span<const unsigned char> bytes) {
+std::unique_ptr<QPDF> openPdfTolerantly(const std::vector<unsigned char>& bytes) {
     auto pdf = quietDocument();
     try {
         pdf->processMemoryFile("plan set", reinterpret_cast<const char*>(bytes.data()),

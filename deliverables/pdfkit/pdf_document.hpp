@@ -5,7 +5,6 @@
 #include <qpdf/QPDF.hh>
 
 #include <memory>
-#include <span>
 #include <vector>
 
 namespace tessary::pdfkit {
@@ -15,7 +14,7 @@ namespace tessary::pdfkit {
 // changes is ignored, and the document information is left as it is. The bytes must outlive
 // the document. Throws std::runtime_error with one plain sentence when it cannot be opened
 // (not a PDF, or locked with a password needed to read it).
-std::unique_ptr<QPDF> openPdfTolerantly(std::span<const unsigned char> bytes);
+std::unique_ptr<QPDF> openPdfTolerantly(const std::vector<unsigned char>& bytes);
 
 // A new document without pages.
 std::unique_ptr<QPDF> newPdfDocument();
