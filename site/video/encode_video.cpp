@@ -20,7 +20,10 @@ namespace tessary::site {
 namespace {
 
 constexpr AVRational kFrameTimeBase{1, kFramesPerSecond};
-constexpr AVRational kMicroseconds{1, 1'000'000};
+// The track's clock: 3000 ticks a frame, so frame i starts at exactly i / 30 s, which read in
+// microseconds is round(i × 1,000,000 / 30). (On a microsecond clock the reordering offsets of
+// B-frames round unevenly, and Chromium then never reports the end of the video.)
+constexpr AVRational kTrackTimeBase{1, 90'000};
 
 const char* const kEncodingFailed = "The video encoder failed while encoding; the video could not be made.";
 const char* const kOutOfMemory = "There was not enough memory to make the video.";
@@ -88,7 +91,7 @@ public:
         if (!output_.attach(format)) throw VideoError(kOutOfMemory);
         stream_ = avformat_new_stream(format, nullptr);
         if (!stream_) throw VideoError(kOutOfMemory);
-        stream_->time_base = kMicroseconds;
+        stream_->time_base = kTrackTimeBase;
     }
 
     bool needsGlobalHeader() const { return (format_->oformat->flags & AVFMT_GLOBALHEADER) != 0; }
