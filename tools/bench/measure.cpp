@@ -11,6 +11,15 @@
 
 namespace tessary::bench {
 
+namespace {
+
+double cpuSeconds(const rusage& usage) {
+    const auto seconds = [](const timeval& t) { return double(t.tv_sec) + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+} // namespace
+
 Measurement measureInChild(const std::function<void()>& pass,
                            const std::function<void()>& setup) {
     int fds[2];
@@ -43,6 +52,7 @@ Measurement measureInChild(const std::function<void()>& pass,
     if (got != sizeof m.seconds || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         throw std::runtime_error("a measured pass failed");
     m.peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    m.cpuSeconds = cpuSeconds(usage);
     return m;
 }
 
@@ -64,6 +74,7 @@ Measurement measureCommand(const std::vector<std::string>& argv) {
     Measurement m;
     m.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     m.peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    m.cpuSeconds = cpuSeconds(usage);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         throw std::runtime_error("command failed: " + argv[0]);
     return m;

@@ -10,6 +10,7 @@ namespace tessary::bench {
 struct Measurement {
     double seconds = 0;
     double peakMiB = 0;  // peak resident memory of the child process
+    double cpuSeconds = 0;  // user and system time of the child, all its threads
 };
 
 // Runs `setup` (not timed) and then `pass` (timed) in a forked child; throws

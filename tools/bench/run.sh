@@ -4,7 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 tools/setup.sh
 cmake --preset release >/dev/null
-cmake --build --preset release --target tessary planset-dense example-planset bench-read-pages bench-detect bench-analyze bench-writers
+cmake --build --preset release --target tessary planset-dense example-planset bench-read-pages bench-detect bench-analyze bench-writers bench-walkthrough
 mkdir -p build/bench
 dense=build/bench/dense-300.pdf
 [ -f "$dense" ] || build/release/tools/planset/planset-dense "$dense"
@@ -21,3 +21,10 @@ build/release/tools/bench/bench-analyze build/release/cli/tessary tools/bench/pd
 echo
 echo "== Deliverable writers =="
 build/release/tools/bench/bench-writers build/release/cli/tessary assets/example/Lakeside-LotF.pdf
+echo
+echo "== Sheet walkthrough =="
+build/release/tools/bench/bench-walkthrough build/release/cli/tessary assets/example/Lakeside-LotF.pdf \
+  --out build/bench/Walkthrough.mp4 --contact-sheet build/bench/walkthrough-contact-sheet.png
+echo
+echo "== Sheet walkthrough of the dense set (peak memory) =="
+build/release/tools/bench/bench-walkthrough build/release/cli/tessary "$dense" --out build/bench/Walkthrough-dense.mp4
