@@ -46,8 +46,8 @@ struct ScalerDeleter {
 
 // x264 at its superfast preset (Main profile, about a fifth less processor time than veryfast
 // at a mean SSIM above 0.99 on the example), configured so every frame it holds back is
-// accounted for: no scene-cut key frames, a
-// short look-ahead, two frame threads; all together at most kMostFramesInEncoder frames wait.
+// accounted for: no scene-cut key frames, a short look-ahead, two frame threads; all together
+// at most kMostFramesInEncoder frames wait.
 std::unique_ptr<AVCodecContext, CodecDeleter> openEncoder(const VideoSettings& settings,
                                                           bool globalHeader) {
     const AVCodec* codec = avcodec_find_encoder_by_name("libx264");
