@@ -43,7 +43,7 @@ inline constexpr int kMostFramesInEncoder = 8;
 using DrawFrame = std::function<void(int frame)>;
 using VideoProgress = std::function<void(int frame, int frameCount, const std::string& text)>;
 
-// Frame i is stamped at round(i × 1,000,000 / 30) µs and lasts 33,333 µs.
+// Frame i is stamped at round(i × 1,000,000 / 30) µs and lasts 1/30 s (33,333 µs).
 std::int64_t frameTimeMicros(int frame);
 
 // Calls draw(i) for every frame, encodes the surface after each call (H.264 Main, level 4.0,

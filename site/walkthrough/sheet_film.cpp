@@ -112,7 +112,7 @@ private:
     const std::vector<PageSize>& pages_;
     pdf::PageRenderer& renderer_;
     FramePainter& painter_;
-    const WalkthroughProgress& progress_;
+    WalkthroughProgress progress_;
     std::vector<int> starts_;
     int frames_ = 0;
     int pageShots_ = 0;

@@ -4,7 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 tools/setup.sh
 cmake --preset release >/dev/null
-cmake --build --preset release --target tessary planset-dense example-planset bench-read-pages bench-detect bench-analyze bench-writers bench-site bench-run bench-overlay
+cmake --build --preset release --target tessary planset-dense example-planset bench-read-pages bench-detect bench-analyze bench-writers bench-site bench-run bench-overlay bench-walkthrough
 mkdir -p build/bench
 dense=build/bench/dense-300.pdf
 [ -f "$dense" ] || build/release/tools/planset/planset-dense "$dense"
@@ -25,8 +25,15 @@ echo
 echo "== Deliverable writers =="
 build/release/tools/bench/bench-writers build/release/cli/tessary assets/example/Lakeside-LotF.pdf
 echo
-echo "== The whole run =="
-build/release/tools/bench/bench-run build/release/cli/tessary assets/example/Lakeside-LotF.pdf "$dense"
-echo
 echo "== Overlay and summary PDFs =="
 build/release/tools/bench/bench-overlay build/release/cli/tessary "$dense" assets/example/Lakeside-LotF.pdf
+echo
+echo "== Sheet walkthrough =="
+build/release/tools/bench/bench-walkthrough build/release/cli/tessary assets/example/Lakeside-LotF.pdf \
+  --out build/bench/Walkthrough.mp4 --contact-sheet build/bench/walkthrough-contact-sheet.png
+echo
+echo "== Sheet walkthrough of the dense set (peak memory) =="
+build/release/tools/bench/bench-walkthrough build/release/cli/tessary "$dense" --out build/bench/Walkthrough-dense.mp4
+echo
+echo "== The whole run =="
+build/release/tools/bench/bench-run build/release/cli/tessary assets/example/Lakeside-LotF.pdf "$dense"

@@ -153,6 +153,11 @@ void writeContactSheet(const std::string& mp4, const std::vector<int>& frames, c
     if (std::system(command.c_str()) != 0) throw std::runtime_error("ffmpeg could not tile the frames");
 }
 
+double loadAverage() {
+    double load[1] = {0};
+    return getloadavg(load, 1) == 1 ? load[0] : 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -191,8 +196,12 @@ int main(int argc, char** argv) {
         const double length = frames / 30.0;
         fmt::print("{}\n", bench::describe(fmt::format("walkthrough ({:.1f} s of video)", length), walkthrough));
         fmt::print("{}\n", bench::describe(fmt::format("encoder alone, {} synthetic frames", frames), synthetic));
+        fmt::print("processor time: walkthrough {:.1f} s, encoder alone {:.1f} s\n", walkthrough.cpuSeconds,
+                   synthetic.cpuSeconds);
         fmt::print("ratio walkthrough / encoder alone: {:.2f} (goal <= 1.6)\n", walkthrough.seconds / synthetic.seconds);
         fmt::print("walkthrough time / video length: {:.2f} (goal <= 0.33)\n", walkthrough.seconds / length);
+        fmt::print("load average while measuring: {:.1f} (2 cores; figures are for an idle machine below 2)\n",
+                   loadAverage());
         fmt::print("mean SSIM of decoded frames against drawn frames: {:.4f} (goal >= 0.95)\n", ssim);
         fmt::print("video written to {}\n", o.out);
         if (!o.contactSheet.empty()) {

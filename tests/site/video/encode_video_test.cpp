@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "site/video_probe.hpp"
@@ -81,14 +82,16 @@ TEST(EncodeVideo, StreamHasTheFixedSettingsTimesAndKeyFrames) {
     const std::string average = stream["avg_frame_rate"];
     EXPECT_NEAR(std::stod(average.substr(0, average.find('/'))) /
                     std::stod(average.substr(average.find('/') + 1)), 30.0, 1e-4);
-    EXPECT_EQ(stream["time_base"], "1/1000000");
+    EXPECT_EQ(stream["time_base"], "1/90000");
     EXPECT_EQ(info["format"]["nb_streams"], 1);
     EXPECT_NEAR(std::stod(stream["duration"].get<std::string>()), 95.0 / 30, 1e-6);
 
-    // Packets come in decoding order; sort by presentation time to index frames.
+    // Packets come in decoding order; sort by presentation time to index frames. Times are
+    // read in microseconds.
+    const auto micros = [](long ticks) { return static_cast<long>(std::floor(ticks * 1e6 / 90000 + 0.5)); };
     std::vector<std::pair<long, bool>> frames;
     for (const auto& p : info["packets"])
-        frames.emplace_back(p["pts"].get<long>(), p["flags"].get<std::string>().front() == 'K');
+        frames.emplace_back(micros(p["pts"].get<long>()), p["flags"].get<std::string>().front() == 'K');
     std::sort(frames.begin(), frames.end());
     ASSERT_EQ(frames.size(), 95u);
     EXPECT_EQ(frames[3].first, 100000);
@@ -96,7 +99,7 @@ TEST(EncodeVideo, StreamHasTheFixedSettingsTimesAndKeyFrames) {
         EXPECT_EQ(frames[i].first, frameTimeMicros(i)) << "frame " << i;
         EXPECT_EQ(frames[i].second, i == 0 || i == 60) << "frame " << i;
     }
-    for (const auto& p : info["packets"]) EXPECT_EQ(p["duration"], 33333);
+    for (const auto& p : info["packets"]) EXPECT_EQ(micros(p["duration"].get<long>()), 33333);
 }
 
 TEST(EncodeVideo, ProgressAtFrameZeroAndEveryIntervalNeverAfterTheLastFrame) {

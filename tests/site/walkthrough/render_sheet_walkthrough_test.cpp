@@ -4,10 +4,20 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <numeric>
+#include <thread>
 
 #include "analysis/analyze_plan_set.hpp"
 #include "pdf_builder.hpp"
@@ -94,11 +104,13 @@ TEST(SheetWalkthrough, ExampleIsAFastStartH264FileOfTheShotListsLength) {
     const double bitRate = std::stod(stream["bit_rate"].get<std::string>());
     EXPECT_NEAR(bitRate, 1.6e6, 0.2 * 1.6e6);
 
+    // Key frames by frame index (the track counts 3000 ticks a frame).
+    ASSERT_EQ(stream["time_base"], "1/90000");
     std::vector<long> keyFrames;
     for (const auto& p : info["packets"])
-        if (p["flags"].get<std::string>().front() == 'K') keyFrames.push_back(p["pts"].get<long>());
+        if (p["flags"].get<std::string>().front() == 'K') keyFrames.push_back(p["pts"].get<long>() / 3000);
     std::vector<long> expected;
-    for (int i = 0; i < f.frames; i += 60) expected.push_back(frameTimeMicros(i));
+    for (int i = 0; i < f.frames; i += 60) expected.push_back(i);
     std::sort(keyFrames.begin(), keyFrames.end());
     EXPECT_EQ(keyFrames, expected);
 }
@@ -124,6 +136,77 @@ TEST(SheetWalkthrough, ProgressFramesEachPageShotThenRecords) {
     EXPECT_EQ(f.reports.front().text, "Recording the walkthrough — 0%");
 }
 
+// Headless Chromium with its DevTools port open, ended by its process id when this goes.
+class HeadlessChromium {
+public:
+    HeadlessChromium(const fs::path& profile, const std::string& url) : profile_(profile) {
+        const std::vector<std::string> args = {
+            "/usr/bin/chromium", "--no-sandbox", "--headless", "--disable-gpu", "--disable-background-networking",
+            "--disable-component-update", "--disable-sync", "--no-first-run", "--mute-audio",
+            "--autoplay-policy=no-user-gesture-required", "--allow-file-access-from-files",
+            "--user-data-dir=" + profile.string(), "--remote-debugging-port=0", url};
+        pid_ = fork();
+        if (pid_ == 0) {
+            std::vector<char*> argv;
+            for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            freopen("/dev/null", "w", stdout);
+            freopen("/dev/null", "w", stderr);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+    }
+    ~HeadlessChromium() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+
+    // The title of the first page, or "" while the browser is not answering yet.
+    std::string pageTitle() const {
+        std::ifstream portFile(profile_ / "DevToolsActivePort");
+        int port = 0;
+        if (!(portFile >> port)) return "";
+        const int fd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<std::uint16_t>(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        const timeval wait{2, 0};
+        setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+        // The answer is read up to its stated length: the browser keeps the connection open.
+        std::string reply;
+        std::size_t body = std::string::npos, length = 0;
+        if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+            const std::string request = "GET /json/list HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+            if (write(fd, request.data(), request.size()) == ssize_t(request.size())) {
+                char chunk[4096];
+                for (ssize_t n; (n = read(fd, chunk, sizeof chunk)) > 0;) {
+                    reply.append(chunk, std::size_t(n));
+                    if (body == std::string::npos && (body = reply.find("\r\n\r\n")) != std::string::npos) {
+                        body += 4;
+                        const auto field = reply.find("Content-Length:");
+                        if (field == std::string::npos || field > body) break;
+                        length = std::stoul(reply.substr(field + 15));
+                    }
+                    if (body != std::string::npos && reply.size() >= body + length) break;
+                }
+            }
+        }
+        close(fd);
+        if (body == std::string::npos || reply.size() < body + length) return "";
+        const auto pages = nlohmann::json::parse(reply.substr(body, length), nullptr, false);
+        for (const auto& page : pages)
+            if (page.value("type", "") == "page") return page.value("title", "");
+        return "";
+    }
+
+private:
+    fs::path profile_;
+    pid_t pid_ = -1;
+};
+
 TEST(SheetWalkthrough, PlaysToItsEndInChromium) {
     if (!fs::exists("/usr/bin/chromium")) GTEST_SKIP() << "Chromium is not installed";
     const Filmed& f = example();
@@ -131,8 +214,8 @@ TEST(SheetWalkthrough, PlaysToItsEndInChromium) {
     fs::create_directories(dir);
     std::ofstream(dir / "Walkthrough.mp4", std::ios::binary)
         .write(reinterpret_cast<const char*>(f.mp4.data()), std::streamsize(f.mp4.size()));
-    // The page reports in its title: "ended" once the video has played through, with its size
-    // and length as the decoder saw them.
+    // The page reports in its title: "ended" once the video has played through (16 times as
+    // fast as it was recorded), with its size and length as the decoder saw them.
     std::ofstream(dir / "play.html") << R"(<!doctype html><title>loading</title>
 <video id="v" muted src="Walkthrough.mp4"></video>
 <script>
@@ -142,19 +225,22 @@ v.addEventListener('ended', () => {
   document.title = 'ended ' + v.videoWidth + 'x' + v.videoHeight + ' ' + v.duration.toFixed(2);
 });
 v.playbackRate = 16;
-v.play().catch(e => { document.title = 'refused ' + e.name; });
+v.play().then(() => { document.title = 'playing'; }, e => { document.title = 'refused ' + e.name; });
 </script>)";
-    const std::string command =
-        "timeout 240 /usr/bin/chromium --no-sandbox --headless --disable-gpu --disable-background-networking "
-        "--disable-component-update --disable-sync --no-first-run --mute-audio "
-        "--autoplay-policy=no-user-gesture-required --allow-file-access-from-files --user-data-dir='" +
-        (dir / "profile").string() + "' --virtual-time-budget=120000 --dump-dom 'file://" +
-        (dir / "play.html").string() + "' 2>/dev/null";
-    const std::string dom = testing::runCapture(command);
+    std::string title;
+    {
+        HeadlessChromium browser(dir / "profile", "file://" + (dir / "play.html").string());
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        while (std::chrono::steady_clock::now() < until) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            title = browser.pageTitle();
+            if (title.rfind("ended", 0) == 0 || title.rfind("error", 0) == 0 || title.rfind("refused", 0) == 0) break;
+        }
+    }
     fs::remove_all(dir);
     char expected[64];
-    std::snprintf(expected, sizeof expected, "<title>ended 1280x720 %.2f</title>", f.frames / 30.0);
-    EXPECT_NE(dom.find(expected), std::string::npos) << dom.substr(0, 300);
+    std::snprintf(expected, sizeof expected, "ended 1280x720 %.2f", f.frames / 30.0);
+    EXPECT_EQ(title, expected);
 }
 
 TEST(SheetWalkthrough, BadOverlaysStillGiveAVideoOrOnePlainError) {
