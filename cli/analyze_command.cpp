@@ -25,7 +25,8 @@ CLI::App* addAnalyzeCommand(CLI::App& app, AnalyzeOptions& options) {
     cmd->add_flag("--pages", options.pages, "Print the Page models as JSON (for debugging)");
     cmd->add_option(
         "--out", options.outDir,
-        "Also write Overlay.pdf, Schedule.xlsx, Discrepancies.md and Summary.pdf into this folder");
+        "Also write the five deliverables (Overlay.pdf, Schedule.xlsx, Discrepancies.md, "
+        "Summary.pdf, Walkthrough.mp4) into this folder");
     cmd->add_option("--site", options.siteFile,
                     "Also write the site model as JSON (null when the set has none) to this file");
     cmd->add_option("--threads", options.threads, "Pages read at once")->check(CLI::Range(1, 8));
@@ -58,8 +59,10 @@ int runAnalyze(const AnalyzeOptions& options) {
     }
     if (!options.outDir.empty()) {
         // The analysis time stands in for the run's elapsed time on the summary.
-        auto written =
-            writeDeliverables(analysis.result, *bytes, analysis.result.elapsedMs, options.outDir);
+        auto written = writeDeliverables(analysis.result, bytes, analysis.result.elapsedMs,
+                                         options.outDir,
+                                         [&](const std::string& m) { progress.show(m); });
+        progress.finish();
         // With --json the paths go to stderr so stdout stays one JSON document.
         std::ostream& to = options.json || options.pages ? std::cerr : std::cout;
         to << "\nWrote\n";

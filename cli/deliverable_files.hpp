@@ -1,22 +1,25 @@
-// Writing the deliverables the command line produces into a folder.
+// Writing the deliverables `tessary analyze --out` produces into a folder.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
-#include <span>
+#include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "result/takeoff.hpp"
 
 namespace tessary::cli {
 
-// Writes Overlay.pdf, Schedule.xlsx, Discrepancies.md and Summary.pdf into `dir` (created when
-// missing); each file is written beside its final name and renamed into place, so a failure
-// never leaves half a file. `elapsedMs` is the time the summary reports. Returns the paths
-// written; throws std::runtime_error with one plain sentence.
-std::vector<std::filesystem::path> writeDeliverables(const TakeoffResult& result,
-                                                     std::span<const unsigned char> planSet,
-                                                     std::int64_t elapsedMs,
-                                                     const std::filesystem::path& dir);
+// Writes the five deliverables of `result` into `dir` (made when missing), all or nothing, the
+// same way a run does. `elapsedMs` is the time the summary reports; `progress` hears the
+// walkthrough's messages. Returns the paths written, in deliverables order; throws
+// std::runtime_error with one plain sentence.
+std::vector<std::filesystem::path>
+writeDeliverables(const TakeoffResult& result,
+                  const std::shared_ptr<const std::vector<unsigned char>>& planSet,
+                  std::int64_t elapsedMs, const std::filesystem::path& dir,
+                  const std::function<void(const std::string&)>& progress);
 
 } // namespace tessary::cli

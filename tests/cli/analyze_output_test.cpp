@@ -65,11 +65,13 @@ TEST(AnalyzeOutput, JsonIsTheCompleteResultAndOutWritesTheDeliverables) {
     EXPECT_NE(summary.find((out / "Schedule.xlsx").string()), std::string::npos) << summary;
     EXPECT_EQ(slurp(out / "Discrepancies.md").rfind("# ", 0), 0u);
     EXPECT_EQ(slurp(out / "Schedule.xlsx").rfind("PK", 0), 0u) << "a zip package";
-    EXPECT_FALSE(fs::exists(out / "Schedule.xlsx.partial"));
     for (const char* pdf : {"Overlay.pdf", "Summary.pdf"}) {
         EXPECT_NE(summary.find((out / pdf).string()), std::string::npos) << summary;
         EXPECT_EQ(slurp(out / pdf).rfind("%PDF-", 0), 0u) << pdf;
     }
+    EXPECT_EQ(slurp(out / "Walkthrough.mp4").substr(4, 4), "ftyp");
+    EXPECT_EQ(std::distance(fs::directory_iterator(out), fs::directory_iterator()), 5)
+        << "five files and no temporary one";
     fs::remove_all(dir);
 }
 
