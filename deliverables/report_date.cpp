@@ -48,9 +48,12 @@ std::string mediumDateShortTime(std::chrono::system_clock::time_point when) {
 
 std::chrono::system_clock::time_point finishedTime(const std::string& finishedAt,
                                                    std::chrono::system_clock::time_point fallback) {
+    using namespace std::chrono;
     const int64_t ms = parseIsoUtcMs(finishedAt);
-    if (ms == -1) return fallback;
-    return std::chrono::system_clock::time_point(std::chrono::milliseconds(ms));
+    // The clock counts nanoseconds in 64 bits: years past 2262 (or before 1677) do not fit.
+    constexpr int64_t kLatest = duration_cast<milliseconds>(system_clock::duration::max()).count();
+    if (ms == -1 || ms > kLatest || ms < -kLatest) return fallback;
+    return system_clock::time_point(milliseconds(ms));
 }
 
 } // namespace tessary

@@ -12,7 +12,8 @@ std::string mediumDateShortTime(std::chrono::system_clock::time_point when);
 // Long date, e.g. "December 14, 2026". Follows TZ.
 std::string longDate(std::chrono::system_clock::time_point when);
 
-// The moment a result's finishedAt names; `fallback` when the text is not a stored time.
+// The moment a result's finishedAt names; `fallback` when the text is not a stored time or
+// names one the clock cannot hold.
 std::chrono::system_clock::time_point finishedTime(const std::string& finishedAt,
                                                    std::chrono::system_clock::time_point fallback);
 

@@ -219,7 +219,7 @@ std::vector<std::uint8_t> encodeVideo(const SurfacePixels& surface, const VideoS
         frame->pict_type = i % kKeyFrameInterval == 0 ? AV_PICTURE_TYPE_I : AV_PICTURE_TYPE_NONE;
         frames.send(frame.get());
         if (frames.waiting() > kMostFramesInEncoder) throw VideoError(kEncodingFailed);
-        if (i % settings.progressInterval == 0)
+        if (progress && i % settings.progressInterval == 0)
             progress(i, settings.frameCount, progressText(settings, i));
     }
     frames.send(nullptr);

@@ -48,8 +48,8 @@ std::int64_t frameTimeMicros(int frame);
 
 // Calls draw(i) for every frame, encodes the surface after each call (H.264 Main, level 4.0,
 // 30 frames per second, a key frame exactly at every multiple of 60) and returns the MP4
-// file, its index in front of the media data. Progress goes out at frame 0 and every
-// `progressInterval` frames. Throws VideoError with `unsupportedMessage` when no H.264
+// file, its index in front of the media data. Progress (when `progress` is set) goes out at
+// frame 0 and every `progressInterval` frames. Throws VideoError with `unsupportedMessage` when no H.264
 // encoder takes the settings, and with one plain sentence when encoding fails; exceptions
 // from draw or progress pass through unchanged; a surface that does not match the settings
 // is a caller's mistake (std::invalid_argument).

@@ -21,7 +21,8 @@ using WalkthroughProgress = std::function<void(int done, int total, const std::s
 
 // Films the overlay PDF (its `indexPages` index pages in front of the sheets) for `result`.
 // Progress: "Framing shot {k} of {n}" as each page shot's rasters are made, and
-// "Recording the walkthrough — {percent}%" every 30 frames. The overlay bytes are only read.
+// "Recording the walkthrough — {percent}%" every 30 frames (an empty `progress` hears nothing).
+// The overlay bytes are only read.
 // Throws site::VideoError with one plain sentence when the overlay cannot be read or the video
 // cannot be encoded.
 std::vector<std::uint8_t> renderSheetWalkthrough(std::shared_ptr<const std::vector<unsigned char>> overlay,

@@ -84,8 +84,10 @@ private:
         const Shot& shot = shots_[e];
         if (shot.kind != ShotKind::Page) return;
         ++pageShotsSeen_;
-        progress_(frame, frames_,
-                  "Framing shot " + std::to_string(pageShotsSeen_) + " of " + std::to_string(pageShots_));
+        if (progress_)
+            progress_(frame, frames_,
+                      "Framing shot " + std::to_string(pageShotsSeen_) + " of " +
+                          std::to_string(pageShots_));
         if (!wide_.count(shot.page)) {
             const PageSize size = pages_[shot.page];
             const double scale = std::min(kWideMostScale, kWideMostPixels / size.width);

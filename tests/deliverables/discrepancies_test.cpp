@@ -248,6 +248,9 @@ TEST(Discrepancies, ReportDateInTheLocalZone) {
         {"EST5EDT,M3.2.0,M11.1.0", "2026-07-01T16:07:00.000Z", "Jul 1, 2026, 12:07 PM"},
         // Not a stored time: the time of writing stands in.
         {"UTC", "", "Feb 3, 2027, 4:05 AM"},
+        // Past what the clock can hold (found by fuzzing the overlay): the same.
+        {"UTC", "9999-12-31T23:59:59.999Z", "Feb 3, 2027, 4:05 AM"},
+        {"UTC", "2263-01-01T00:00:00.000Z", "Feb 3, 2027, 4:05 AM"},
     };
     const auto now = sys_days(year(2027) / 2 / 3) + hours(4) + minutes(5);
     for (const Case& c : cases) {
