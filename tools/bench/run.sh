@@ -28,12 +28,18 @@ echo
 echo "== Overlay and summary PDFs =="
 build/release/tools/bench/bench-overlay build/release/cli/tessary "$dense" assets/example/Lakeside-LotF.pdf
 echo
+# The walkthrough films each set's real overlay: 1 index page for the 14-sheet example, 8 for
+# the 300-sheet set (26 sheets on the first index page, 40 on each further one).
+build/release/cli/tessary run assets/example/Lakeside-LotF.pdf --out build/bench/example-run >/dev/null
+build/release/cli/tessary run "$dense" --out build/bench/dense-run >/dev/null
 echo "== Sheet walkthrough =="
 build/release/tools/bench/bench-walkthrough build/release/cli/tessary assets/example/Lakeside-LotF.pdf \
+  --overlay build/bench/example-run/Overlay.pdf --index-pages 1 \
   --out build/bench/Walkthrough.mp4 --contact-sheet build/bench/walkthrough-contact-sheet.png
 echo
 echo "== Sheet walkthrough of the dense set (peak memory) =="
-build/release/tools/bench/bench-walkthrough build/release/cli/tessary "$dense" --out build/bench/Walkthrough-dense.mp4
+build/release/tools/bench/bench-walkthrough build/release/cli/tessary "$dense" \
+  --overlay build/bench/dense-run/Overlay.pdf --index-pages 8 --out build/bench/Walkthrough-dense.mp4
 echo
 echo "== The whole run =="
 build/release/tools/bench/bench-run build/release/cli/tessary assets/example/Lakeside-LotF.pdf "$dense"
