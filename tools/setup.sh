@@ -10,6 +10,7 @@ PACKAGES=(
   libpcre2-dev nlohmann-json3-dev libcli11-dev libfmt-dev libxlsxwriter-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libqpdf-dev libpng-dev libcairo2-dev libavcodec-dev libavformat-dev libswscale-dev libavutil-dev libssl-dev
+  libsqlite3-dev libcurl4-openssl-dev libcpp-httplib-dev
   poppler-utils qpdf unzip libreoffice-calc-nogui ffmpeg chromium
 )
 
