@@ -14,7 +14,7 @@
 #include <optional>
 
 #include "analysis/analyze_plan_set.hpp"
-#include "app/pipeline/run_plan_set.hpp"
+#include "app/pipeline/produce_deliverables.hpp"
 #include "common/file_bytes.hpp"
 #include "deliverables/brand_assets.hpp"
 #include "deliverables/discrepancies.hpp"
@@ -116,7 +116,7 @@ RunTimeline timedRun(const std::string& tessary, const std::string& plan) {
             };
             const PlanSetFile file{plan, fs::path(plan).filename().string(),
                                    static_cast<std::int64_t>(fs::file_size(plan))};
-            runPlanSet(
+            produceDeliverables(
                 file, "",
                 [&](const RunStage& s) {
                     if (s.message == "Building the site from the grading contours") mark(t.site);

@@ -5,7 +5,7 @@
 #include "app/pipeline/sha256.hpp"
 #include "app/store/local_store.hpp"
 #include "app/store/records_export.hpp"
-#include "store_fixture.hpp"
+#include "app/fixtures/store_fixture.hpp"
 
 using namespace tessary;
 using namespace tessary::testing;
