@@ -26,6 +26,7 @@ HttpRequest requestOf(const httplib::Request& req) {
     HttpRequest request;
     request.method = req.method;
     request.path = req.path;
+    request.rawPath = req.target.substr(0, req.target.find('?'));
     for (const auto& [name, value] : req.params) request.query[name] = value;
     for (const auto& [name, value] : req.headers) {
         std::string lower = name;

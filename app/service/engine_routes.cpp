@@ -53,8 +53,12 @@ std::optional<HttpResponse> EngineRoutes::handle(const HttpRequest& request) con
         if (request.method == "GET" && request.path == "/engine/sets") return listSets(*who);
         if (request.method == "GET" && request.path == "/engine/export") return exportRecords(*who);
         const std::string files = "/engine/files/";
+        // File keys never need percent-encoding: one that was encoded (a slash hidden as
+        // %2F, say) is no key.
         if (request.method == "GET" && request.path.rfind(files, 0) == 0)
-            return file(*who, request.path.substr(files.size()));
+            return request.rawPath.empty() || request.rawPath == request.path
+                       ? file(*who, request.path.substr(files.size()))
+                       : plain(404, "There is no such file.");
     } catch (const StoreError& e) {
         return plain(500, e.what());
     }

@@ -8,7 +8,8 @@ namespace tessary {
 
 struct HttpRequest {
     std::string method;
-    std::string path;
+    std::string path;     // percent-decoded
+    std::string rawPath;  // as sent, before decoding; empty when the transport has none
     std::map<std::string, std::string> query;
     std::map<std::string, std::string> headers;  // names in lower case
     std::string body;

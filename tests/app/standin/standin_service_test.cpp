@@ -27,7 +27,7 @@ struct Fixture {
 
     HttpResponse call(const std::string& method, const std::string& path, const Json& body = nullptr,
                       const std::string& bearer = "", std::map<std::string, std::string> query = {}) {
-        HttpRequest request{method, path, std::move(query), {}, body.is_null() ? "" : body.dump()};
+        HttpRequest request{method, path, path, std::move(query), {}, body.is_null() ? "" : body.dump()};
         if (!bearer.empty()) request.headers["authorization"] = "Bearer " + bearer;
         auto response = service.handle(request);
         EXPECT_TRUE(response.has_value()) << path;
@@ -186,7 +186,7 @@ TEST(StandInService, DeliveriesAndAcceptsNeedASessionAndStayInTheirAccount) {
     EXPECT_NE(f.service.userOfToken(other["access_token"])->accountId, own);
     EXPECT_EQ(f.call("POST", "/api/accept", {{"account_id", own}}, other["access_token"]).status, 403);
     EXPECT_EQ(f.call("GET", "/api/deliver").status, 405);
-    EXPECT_FALSE(f.service.handle({"GET", "/engine/sets", {}, {}, ""}).has_value());
+    EXPECT_FALSE(f.service.handle({"GET", "/engine/sets", "", {}, {}, ""}).has_value());
 }
 
 TEST(StandInService, TheSigningSecretIsMadeOnceOwnerOnlyAndSurvivesARestart) {
@@ -201,7 +201,7 @@ TEST(StandInService, TheSigningSecretIsMadeOnceOwnerOnlyAndSurvivesARestart) {
     // A second service over the same folder signs with the same secret: the token's signature
     // holds there (its session is unknown to the new service, so the answer is not bad_jwt).
     StandInService restarted({f.dir.path() / "standin", kOrigin, [&] { return f.clock; }, nullptr});
-    HttpRequest request{"GET", "/auth/v1/user", {}, {{"authorization", "Bearer " + access}}, ""};
+    HttpRequest request{"GET", "/auth/v1/user", "", {}, {{"authorization", "Bearer " + access}}, ""};
     EXPECT_EQ(Json::parse(restarted.handle(request)->body)["code"], "session_not_found");
 
     TempFolder elsewhere;
