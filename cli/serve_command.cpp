@@ -9,6 +9,8 @@
 #include <iostream>
 #include <stdexcept>
 
+#include "app/folders/deliverables_folder.hpp"
+#include "app/hosted/web_api_client.hpp"
 #include "app/service/engine_routes.hpp"
 #include "app/service/request_guard.hpp"
 #include "app/standin/standin_service.hpp"
@@ -41,7 +43,23 @@ HttpRequest requestOf(const httplib::Request& req) {
 void answer(const HttpResponse& response, httplib::Response& res) {
     res.status = response.status;
     for (const auto& [name, value] : response.headers) res.set_header(name, value);
+    if (response.stream) {
+        res.set_chunked_content_provider(
+            response.contentType, [stream = response.stream](std::size_t, httplib::DataSink& sink) {
+                stream([&](const std::string& piece) { return sink.write(piece.data(), piece.size()); });
+                sink.done();
+                return true;
+            });
+        return;
+    }
     if (!response.contentType.empty()) res.set_content(response.body, response.contentType);
+}
+
+std::vector<std::string> workerCommand() {
+    std::error_code ec;
+    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) throw std::runtime_error("The analysis could not be started.");
+    return {self.string(), "worker"};
 }
 
 // The example plan set, from the assets folder beside or above the program.
@@ -90,7 +108,12 @@ int runServe(const ServeOptions& options) {
     StandInService standIn({data / "standin", origin, nullptr, [](const std::string& link) {
                                 std::cout << "Sign-in link: " << link << std::endl;
                             }});
-    const EngineRoutes engine(store, [&](const std::string& token) { return standIn.userOfToken(token); });
+    RunRegistry runs(store, deliverablesRoot(), workerCommand(), [&origin](const std::string& token) {
+        return std::make_shared<WebApiClient>(origin, token);
+    });
+    const EngineRoutes engine(
+        store, [&](const std::string& token) { return standIn.userOfToken(token); }, runs,
+        data / "uploads");
     const std::optional<fs::path> example = exampleFile();
 
     server.set_payload_max_length(kLargestUpload);

@@ -1,6 +1,7 @@
 // A request and its response as the service's handlers see them, whatever carried them.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -19,11 +20,16 @@ struct HttpRequest {
     std::string bearerToken() const;
 };
 
+// Writes one piece of a streamed body; false when the reader has gone.
+using StreamWrite = std::function<bool(const std::string&)>;
+
 struct HttpResponse {
     int status = 200;
     std::string contentType = "application/json";
     std::map<std::string, std::string> headers;
     std::string body;
+    // When set, the body is streamed: called once with a writer, it writes until it is done.
+    std::function<void(const StreamWrite&)> stream;
 };
 
 } // namespace tessary

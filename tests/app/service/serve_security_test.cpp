@@ -14,82 +14,13 @@
 #include <regex>
 
 #include "app/fixtures/store_fixture.hpp"
+#include "serve_process.hpp"
 
 using namespace tessary;
 using namespace tessary::testing;
 namespace fs = std::filesystem;
 
 namespace {
-
-// `tessary serve --port 0` on a data folder, ended with the object.
-class Service {
-public:
-    explicit Service(const fs::path& data) : data_(data) {
-        int out[2];
-        EXPECT_EQ(pipe(out), 0);
-        pid_ = fork();
-        if (pid_ == 0) {
-            dup2(out[1], STDOUT_FILENO);
-            close(out[0]);
-            execl(TESSARY_CLI, TESSARY_CLI, "serve", "--port", "0", "--data", data.c_str(), nullptr);
-            _exit(127);
-        }
-        close(out[1]);
-        output_ = fdopen(out[0], "r");
-        char line[256];
-        std::cmatch port;
-        while (fgets(line, sizeof line, output_))
-            if (std::regex_search(line, port, std::regex(R"(127\.0\.0\.1:(\d+))"))) {
-                port_ = std::stoi(port[1]);
-                break;
-            }
-    }
-    ~Service() {
-        kill(pid_, SIGTERM);
-        waitpid(pid_, nullptr, 0);
-        fclose(output_);
-    }
-    int port() const { return port_; }
-    httplib::Client client() const {
-        httplib::Client c("127.0.0.1", port_);
-        c.set_read_timeout(30);
-        return c;
-    }
-    // Signs a person in as the official client would and returns {access token, account id}.
-    std::pair<std::string, std::string> signIn(const std::string& email) const {
-        auto c = client();
-        const auto before = mails();
-        c.Post("/api/start", Json({{"name", email}, {"org_name", ""}, {"email", email}, {"seat_band", "1-2"}, {"ref", nullptr}}).dump(),
-               "application/json");
-        std::string tokenHash;
-        for (const fs::path& mail : mails())
-            if (!before.count(mail)) {
-                std::ifstream in(mail);
-                const std::string text{std::istreambuf_iterator<char>(in), {}};
-                std::smatch t;
-                if (std::regex_search(text, t, std::regex(R"(\?t=(\w+))"))) tokenHash = t[1];
-            }
-        auto verified = c.Post("/auth/v1/verify", Json({{"token_hash", tokenHash}, {"type", "magiclink"}}).dump(),
-                               "application/json");
-        const std::string token = Json::parse(verified->body)["access_token"];
-        httplib::Headers bearer{{"Authorization", "Bearer " + token}};
-        auto accepted = c.Post("/api/accept", bearer, R"({"account_id":null})", "application/json");
-        return {token, Json::parse(accepted->body)["account_id"]};
-    }
-
-private:
-    std::set<fs::path> mails() const {
-        std::set<fs::path> found;
-        std::error_code ec;
-        for (fs::directory_iterator it(data_ / "standin" / "outbox", ec), end; !ec && it != end; it.increment(ec))
-            if (it->path().extension() == ".eml") found.insert(it->path());
-        return found;
-    }
-    fs::path data_;
-    pid_t pid_ = -1;
-    FILE* output_ = nullptr;
-    int port_ = 0;
-};
 
 // The status code of a request written by hand (headers the client library would not send).
 int rawStatus(int port, const std::string& request) {
