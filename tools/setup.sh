@@ -38,3 +38,9 @@ brand="$(dirname "$0")/../assets/brand"
 if [ ! -f "$brand/node_modules/geist/package.json" ] || [ ! -f "$brand/node_modules/@fontsource/newsreader/package.json" ]; then
   (cd "$brand" && npm ci --no-audit --no-fund --silent)
 fi
+
+# The official authentication client for the stand-in sign-in test, pinned by its lock file.
+supabase="$(dirname "$0")/../tests/app/standin/supabase_js"
+if [ ! -f "$supabase/node_modules/@supabase/supabase-js/package.json" ]; then
+  (cd "$supabase" && npm ci --no-audit --no-fund --silent)
+fi
