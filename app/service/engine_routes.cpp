@@ -115,10 +115,8 @@ HttpResponse EngineRoutes::file(const SignedInUser& who, const std::string& rest
     const auto key = fileKeyFromPath(rest);
     if (!key) return plain(404, "There is no such file.");
     // A key is served only when a plan set of the person's own account names it.
-    const std::string id = key->substr(0, key->find('/'));
-    bool own = false;
-    for (const StoredPlanSet& set : store_.listPlanSets(who.accountId)) own = own || set.id == id;
-    if (!own) return plain(404, "There is no such file.");
+    if (store_.accountOfPlanSet(key->substr(0, key->find('/'))) != who.accountId)
+        return plain(404, "There is no such file.");
     const auto bytes = store_.getFile(*key);
     if (!bytes) return plain(404, "There is no such file.");
     HttpResponse response;

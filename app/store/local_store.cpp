@@ -215,6 +215,15 @@ std::optional<FileBytes> LocalStore::getFile(const std::string& key) const {
     return BlobFiles(folder_).get(*sha256);
 }
 
+std::optional<std::string> LocalStore::accountOfPlanSet(const std::string& planSetId) const {
+    return withDatabase(false, [&](Database& db) -> std::optional<std::string> {
+        Statement get(db, "SELECT account_id FROM sets WHERE id = ?", false);
+        get.bind(1, planSetId);
+        if (!get.step()) return std::nullopt;
+        return get.text(0);
+    });
+}
+
 Json LocalStore::exportRecords(const std::string& accountId) const {
     return recordsExport(accountId, listPlanSets(accountId), isoNowUtc());
 }

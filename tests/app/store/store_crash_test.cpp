@@ -46,7 +46,7 @@ std::vector<DeliverableFile> manifestOf(const DeliverableBytes& files) {
 }
 
 // Stores versions as the pipeline does — five files, then the record — until it is killed.
-// Says on `ready` when it has read the store and starts writing.
+// Says on `ready` when it has read the store and starts writing, and again after each version.
 [[noreturn]] void writeVersionsForever(const std::filesystem::path& folder, unsigned seed,
                                        const VersionRecord& model, int ready) {
     std::mt19937 random(seed);
@@ -69,6 +69,7 @@ std::vector<DeliverableFile> manifestOf(const DeliverableBytes& files) {
             v.files = manifestOf(files);
             set.versions.push_back(std::move(v));
             store.putPlanSet(set);
+            (void)!write(ready, "v", 1);
         }
     } catch (...) {
         _exit(2);
@@ -109,6 +110,7 @@ TEST(StoreCrashSafety, WritersKilledAtRandomPointsLeaveOnlyWholeVersions) {
     std::mt19937 random(20261215);
     const VersionRecord model = version(1, 2, deliverables("model"));
     int lastCount = 0;
+    int versionsWaitedFor = 0;
     for (int kill = 0; kill < kKills; ++kill) {
         int ready[2];
         ASSERT_EQ(pipe(ready), 0);
@@ -116,13 +118,19 @@ TEST(StoreCrashSafety, WritersKilledAtRandomPointsLeaveOnlyWholeVersions) {
         ASSERT_GE(child, 0);
         if (child == 0) writeVersionsForever(dir.path(), static_cast<unsigned>(kill), model, ready[1]);
         close(ready[1]);
+        // One writer in ten is let store a version first, so that the store keeps growing and
+        // kills also land in the middle of later versions however slow the machine is; then a
+        // random pause.
+        const int signals = random() % 10 == 0 ? 2 : 1;
         char byte;
-        ASSERT_EQ(read(ready[0], &byte, 1), 1) << "the writer did not start at kill " << kill;
-        close(ready[0]);
+        for (int i = 0; i < signals; ++i)
+            ASSERT_EQ(read(ready[0], &byte, 1), 1) << "the writer stopped at kill " << kill;
+        versionsWaitedFor += signals - 1;
         std::this_thread::sleep_for(std::chrono::microseconds(random() % 30000));
         ::kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
+        close(ready[0]);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself at kill " << kill;
 
         const LocalStore store(dir.path());
@@ -132,7 +140,7 @@ TEST(StoreCrashSafety, WritersKilledAtRandomPointsLeaveOnlyWholeVersions) {
         lastCount = count;
         if (::testing::Test::HasFailure()) break;
     }
-    EXPECT_GE(lastCount, kKills / 10) << "the writers were killed before they stored anything";
+    EXPECT_GE(lastCount, versionsWaitedFor) << "versions the writers reported went missing";
 }
 
 TEST(StoreCrashSafety, AFullDiskFailsTheWriteWithOneSentenceAndStoresNothing) {
