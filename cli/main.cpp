@@ -7,6 +7,7 @@
 #include "analyze_command.hpp"
 #include "common/failure_message.hpp"
 #include "run_command.hpp"
+#include "serve_command.hpp"
 #include "worker_command.hpp"
 
 int main(int argc, char** argv) {
@@ -17,6 +18,8 @@ int main(int argc, char** argv) {
     tessary::cli::RunOptions run;
     CLI::App* runCommand = tessary::cli::addRunCommand(app, run);
     CLI::App* workerCommand = tessary::cli::addWorkerCommand(app);
+    tessary::cli::ServeOptions serve;
+    CLI::App* serveCommand = tessary::cli::addServeCommand(app, serve);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -25,6 +28,7 @@ int main(int argc, char** argv) {
     try {
         if (*workerCommand) return tessary::cli::runWorker();
         if (*runCommand) return tessary::cli::runRun(run);
+        if (*serveCommand) return tessary::cli::runServe(serve);
         if (*analyzeCommand) return tessary::cli::runAnalyze(analyze);
         return 1;
     } catch (...) {

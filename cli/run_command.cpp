@@ -13,7 +13,7 @@
 
 #include "app/folders/deliverables_folder.hpp"
 #include "app/folders/folder_name.hpp"
-#include "app/pipeline/run_plan_set.hpp"
+#include "app/pipeline/produce_deliverables.hpp"
 #include "common/numbers.hpp"
 #include "deliverables/summary/summary_texts.hpp"
 #include "run_progress.hpp"
@@ -89,7 +89,7 @@ int runRun(const RunOptions& options) {
     if (!options.outDir.empty()) checkOutputFolder(options.outDir);
 
     RunProgress progress;
-    FinishedRun run = runPlanSet(
+    FinishedRun run = produceDeliverables(
         file, options.name, [&](const RunStage& s) { progress.show(s); }, workerCommand());
     progress.finish();
 

@@ -10,6 +10,7 @@ PACKAGES=(
   libpcre2-dev nlohmann-json3-dev libcli11-dev libfmt-dev libxlsxwriter-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libqpdf-dev libpng-dev libcairo2-dev libavcodec-dev libavformat-dev libswscale-dev libavutil-dev libssl-dev
+  libsqlite3-dev libcurl4-openssl-dev libcpp-httplib-dev
   poppler-utils qpdf unzip libreoffice-calc-nogui ffmpeg chromium
   clang-14 libclang-rt-14-dev
 )
@@ -37,4 +38,10 @@ fi
 brand="$(dirname "$0")/../assets/brand"
 if [ ! -f "$brand/node_modules/geist/package.json" ] || [ ! -f "$brand/node_modules/@fontsource/newsreader/package.json" ]; then
   (cd "$brand" && npm ci --no-audit --no-fund --silent)
+fi
+
+# The official authentication client for the stand-in sign-in test, pinned by its lock file.
+supabase="$(dirname "$0")/../tests/app/standin/supabase_js"
+if [ ! -f "$supabase/node_modules/@supabase/supabase-js/package.json" ]; then
+  (cd "$supabase" && npm ci --no-audit --no-fund --silent)
 fi

@@ -42,4 +42,10 @@ void to_json(Json& j, const DeliverableFile& v) {
     j["sha256"] = v.sha256;
 }
 
+void from_json(const Json& j, DeliverableFile& v) {
+    v.name = j.at("name").get<std::string>();
+    v.bytes = j.at("bytes").get<std::int64_t>();
+    v.sha256 = j.at("sha256").get<std::string>();
+}
+
 } // namespace tessary

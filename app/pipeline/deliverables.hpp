@@ -35,5 +35,6 @@ void checkDeliverables(const DeliverableBytes& files);
 std::vector<DeliverableFile> buildManifest(const DeliverableBytes& files);
 
 void to_json(Json& j, const DeliverableFile& v);
+void from_json(const Json& j, DeliverableFile& v);
 
 } // namespace tessary

@@ -1,37 +1,19 @@
-// One run without a window: a plan set in, the five deliverables and their manifest out.
+// One whole run: the dropped plan set in, a delivered (or pending) version out.
 #pragma once
 
-#include <cstdint>
-#include <string>
-#include <vector>
-
-#include "app/pipeline/deliverables.hpp"
-#include "app/pipeline/run_stage.hpp"
-#include "result/takeoff_json.hpp"
+#include "app/pipeline/produce_deliverables.hpp"
+#include "app/pipeline/record_delivery.hpp"
 
 namespace tessary {
 
-// The dropped PDF: where it is, the name it was dropped under and its size.
-struct PlanSetFile {
-    std::string path;
-    std::string name;
-    std::int64_t size = 0;
-};
+// The number of the next version: the last version's number plus one (1 when there is none).
+int nextVersionNumber(const StoredPlanSet& set);
 
-struct FinishedRun {
-    TakeoffResult result; // its planSet.name is the plan set's final name
-    Json site;            // the site model, or null
-    int indexCount = 0;
-    std::int64_t elapsedMs = 0;
-    DeliverableBytes files;                // all five, none empty
-    std::vector<DeliverableFile> manifest; // in deliverables order
-};
-
-// Runs the analysis in a fresh worker started with `workerCommand` (argv), then writes the
-// schedule, the walkthrough and the summary, checks and fingerprints the five deliverables.
-// `name` is the plan set's name as the person set it, or empty to let the engine name it.
-// Throws std::runtime_error with one plain sentence when the run fails.
-FinishedRun runPlanSet(const PlanSetFile& file, const std::string& name, const StageCallback& stage,
-                       const std::vector<std::string>& workerCommand);
+// Analyses the plan set in a fresh worker, writes and fingerprints the five deliverables,
+// numbers the version and records the delivery (`recordDelivery`). A plan set whose name
+// equals its file name lets the engine name it. Throws std::runtime_error with one plain
+// sentence when the run fails.
+RunOutcome runPlanSet(const PlanSetFile& file, const StoredPlanSet& set, const StageCallback& stage,
+                      const RunServices& services);
 
 } // namespace tessary

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/pipeline/run_plan_set.hpp"
+#include "app/pipeline/produce_deliverables.hpp"
 #include "app/pipeline/worker_answer.hpp"
 #include "app/pipeline/worker_process.hpp"
 #include "app/worker/worker_messages.hpp"
@@ -141,8 +141,7 @@ TEST(Worker, AWorkerKilledMidRunFailsTheRunWithOnePlainMessage) {
                            static_cast<std::int64_t>(fs::file_size(kExample))};
     std::vector<RunStage> stages;
     try {
-        runPlanSet(
-            file, "", [&](const RunStage& s) { stages.push_back(s); }, cutShort);
+        produceDeliverables(file, "", [&](const RunStage& s) { stages.push_back(s); }, cutShort);
         FAIL() << "the run should fail";
     } catch (const std::runtime_error& e) {
         EXPECT_STREQ(e.what(), "The plan set could not be read.");

@@ -14,7 +14,7 @@
 #include <optional>
 
 #include "analysis/analyze_plan_set.hpp"
-#include "app/pipeline/run_plan_set.hpp"
+#include "app/pipeline/produce_deliverables.hpp"
 #include "common/file_bytes.hpp"
 #include "deliverables/brand_assets.hpp"
 #include "deliverables/discrepancies.hpp"
@@ -125,15 +125,15 @@ RunTimeline timedRun(const std::string& tessary, const std::string& plan) {
             };
             const PlanSetFile file{plan, fs::path(plan).filename().string(),
                                    static_cast<std::int64_t>(fs::file_size(plan))};
-            runPlanSet(file, "",
-                       [&](const RunStage& s) {
-                           if (s.message == "Building the site from the grading contours")
-                               mark(t.site);
-                           if (s.message == "Marking up your sheets") mark(t.overlay);
-                           if (s.message == "Writing the schedule") mark(t.schedule);
-                           if (s.step == "video") mark(t.video);
-                       },
-                       {tessary, "worker"});
+            produceDeliverables(
+                file, "",
+                [&](const RunStage& s) {
+                    if (s.message == "Building the site from the grading contours") mark(t.site);
+                    if (s.message == "Marking up your sheets") mark(t.overlay);
+                    if (s.message == "Writing the schedule") mark(t.schedule);
+                    if (s.step == "video") mark(t.video);
+                },
+                {tessary, "worker"});
             t.end = at();
             rusage self{}, children{};
             getrusage(RUSAGE_SELF, &self);

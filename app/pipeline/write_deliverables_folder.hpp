@@ -1,0 +1,18 @@
+// The deliverables folder of a version: {root}/{plan-set name made safe}/v{n}/.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "app/pipeline/deliverables.hpp"
+
+namespace tessary {
+
+// Writes the five files into the version's folder (replacing files of an earlier run of a
+// plan set of the same name) and returns its path; nothing when it cannot be written.
+std::optional<std::filesystem::path> writeDeliverablesFolder(const std::filesystem::path& root,
+                                                             const std::string& planSetName, int n,
+                                                             const DeliverableBytes& files);
+
+} // namespace tessary

@@ -1,0 +1,198 @@
+#include "app/service/engine_routes.hpp"
+
+#include "app/store/records_export.hpp"
+
+#include <openssl/rand.h>
+
+#include <fstream>
+#include <regex>
+#include "common/numbers.hpp"
+
+namespace tessary {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+HttpResponse plain(int status, const std::string& sentence) {
+    HttpResponse response;
+    response.status = status;
+    response.body = Json({{"message", sentence}}).dump();
+    return response;
+}
+
+// `{plan-set id}/v{n}/{deliverable}` and nothing else: the id is an opaque name without
+// slashes, dots or percent signs, and the file one of the five deliverables.
+std::optional<std::string> fileKeyFromPath(const std::string& rest) {
+    const std::size_t first = rest.find('/');
+    const std::size_t second = first == std::string::npos ? first : rest.find('/', first + 1);
+    if (second == std::string::npos) return std::nullopt;
+    const std::string id = rest.substr(0, first);
+    const std::string version = rest.substr(first + 1, second - first - 1);
+    const std::string name = rest.substr(second + 1);
+    if (id.empty() || id.find_first_not_of("0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ-_") != std::string::npos)
+        return std::nullopt;
+    if (version.size() < 2 || version[0] != 'v' || version[1] == '0' ||
+        version.find_first_not_of("0123456789", 1) != std::string::npos || version.size() > 10)
+        return std::nullopt;
+    bool known = false;
+    for (std::string_view d : kDeliverableNames) known = known || name == d;
+    if (!known) return std::nullopt;
+    return rest;
+}
+
+// The dropped file's own name: its last path part, without control characters.
+std::string uploadName(const std::string& given) {
+    std::string name = given.substr(given.find_last_of("/\\") == std::string::npos
+                                        ? 0
+                                        : given.find_last_of("/\\") + 1);
+    std::erase_if(name, [](unsigned char c) { return c < ' ' || c == 127; });
+    return name.empty() || name == "." || name == ".." ? "Plan set.pdf" : name;
+}
+
+std::string newUuid() {
+    unsigned char raw[16];
+    RAND_bytes(raw, sizeof raw);
+    raw[6] = static_cast<unsigned char>((raw[6] & 0x0f) | 0x40);
+    raw[8] = static_cast<unsigned char>((raw[8] & 0x3f) | 0x80);
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string id;
+    for (int i = 0; i < 16; ++i) {
+        if (i == 4 || i == 6 || i == 8 || i == 10) id += '-';
+        id += kDigits[raw[i] >> 4];
+        id += kDigits[raw[i] & 15];
+    }
+    return id;
+}
+
+} // namespace
+
+std::string deliverableMimeType(const std::string& fileName) {
+    if (fileName.ends_with(".pdf")) return "application/pdf";
+    if (fileName.ends_with(".xlsx"))
+        return "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet";
+    if (fileName.ends_with(".md")) return "text/markdown";
+    if (fileName.ends_with(".mp4")) return "video/mp4";
+    return "application/octet-stream";
+}
+
+std::optional<HttpResponse> EngineRoutes::handle(const HttpRequest& request) const {
+    if (request.path.rfind("/engine/", 0) != 0) return std::nullopt;
+    const auto who = tokenCheck_(request.bearerToken());
+    if (!who) return plain(401, "Sign in to see your plan sets.");
+    try {
+        if (request.method == "GET" && request.path == "/engine/sets") return listSets(*who);
+        if (request.method == "GET" && request.path == "/engine/export") return exportRecords(*who);
+        if (request.method == "POST" && request.path == "/engine/runs") return startRun(*who, request);
+        static const std::regex kEvents("^/engine/runs/([0-9a-f]{32})/events$");
+        static const std::regex kRetry("^/engine/pending/([0-9a-f]{32})/retry$");
+        std::smatch id;
+        if (request.method == "GET" && std::regex_match(request.path, id, kEvents))
+            return events(*who, id[1]);
+        if (request.method == "POST" && std::regex_match(request.path, id, kRetry))
+            return retry(*who, request, id[1]);
+        const std::string files = "/engine/files/";
+        // File keys never need percent-encoding: one that was encoded (a slash hidden as
+        // %2F, say) is no key.
+        if (request.method == "GET" && request.path.rfind(files, 0) == 0)
+            return request.rawPath.empty() || request.rawPath == request.path
+                       ? file(*who, request.path.substr(files.size()))
+                       : plain(404, "There is no such file.");
+    } catch (const StoreError& e) {
+        return plain(500, e.what());
+    }
+    return plain(404, "There is nothing here.");
+}
+
+HttpResponse EngineRoutes::listSets(const SignedInUser& who) const {
+    HttpResponse response;
+    response.body = Json(store_.listPlanSets(who.accountId)).dump(-1, ' ', false,
+                                                                  Json::error_handler_t::replace);
+    return response;
+}
+
+HttpResponse EngineRoutes::file(const SignedInUser& who, const std::string& rest) const {
+    const auto key = fileKeyFromPath(rest);
+    if (!key) return plain(404, "There is no such file.");
+    // A key is served only when a plan set of the person's own account names it.
+    if (store_.accountOfPlanSet(key->substr(0, key->find('/'))) != who.accountId)
+        return plain(404, "There is no such file.");
+    const auto bytes = store_.getFile(*key);
+    if (!bytes) return plain(404, "There is no such file.");
+    HttpResponse response;
+    response.contentType = deliverableMimeType(key->substr(key->rfind('/') + 1));
+    response.body.assign((*bytes)->begin(), (*bytes)->end());
+    return response;
+}
+
+HttpResponse EngineRoutes::exportRecords(const SignedInUser& who) const {
+    const std::string exportedAt = isoNowUtc();
+    HttpResponse response;
+    response.body = recordsExportText(
+        recordsExport(who.accountId, store_.listPlanSets(who.accountId), exportedAt));
+    response.headers["Content-Disposition"] =
+        "attachment; filename=\"" + recordsExportFileName(exportedAt) + "\"";
+    return response;
+}
+
+} // namespace tessary
+
+namespace tessary {
+
+HttpResponse EngineRoutes::startRun(const SignedInUser& who, const HttpRequest& request) const {
+    if (request.body.empty()) return plain(400, "Drop a plan set (a PDF) to run.");
+    const auto given = request.query.find("fileName");
+    StoredPlanSet set;
+    set.id = newUuid();
+    set.accountId = who.accountId;
+    set.fileName = uploadName(given == request.query.end() ? "" : given->second);
+    set.name = set.fileName;
+    set.bytes = static_cast<std::int64_t>(request.body.size());
+    set.createdAt = isoNowUtc();
+
+    std::error_code ec;
+    fs::create_directories(uploads_, ec);
+    const fs::path upload = uploads_ / (set.id + ".pdf");
+    {
+        std::ofstream out(upload, std::ios::binary);
+        out.write(request.body.data(), static_cast<std::streamsize>(request.body.size()));
+        if (!out.flush()) {
+            fs::remove(upload, ec);
+            return plain(500, "The plan set could not be kept for its run.");
+        }
+    }
+    const auto runId = runs_.start({upload.string(), set.fileName, set.bytes}, set, request.bearerToken());
+    if (!runId) {
+        fs::remove(upload, ec);
+        return plain(409, "A plan set is already running. Wait for it to finish.");
+    }
+    HttpResponse response;
+    response.status = 202;
+    response.body = Json({{"run", *runId}, {"set", set}}).dump(-1, ' ', false, Json::error_handler_t::replace);
+    return response;
+}
+
+HttpResponse EngineRoutes::events(const SignedInUser& who, const std::string& runId) const {
+    HttpResponse response;
+    response.contentType = "text/event-stream";
+    response.headers["Cache-Control"] = "no-store";
+    const std::string account = who.accountId;
+    RunRegistry& runs = runs_;
+    response.stream = [&runs, runId, account](const StreamWrite& write) {
+        if (!runs.follow(runId, account, write))
+            write("event: failure\ndata: {\"message\":\"There is no such run.\"}\n\n");
+    };
+    return response;
+}
+
+HttpResponse EngineRoutes::retry(const SignedInUser& who, const HttpRequest& request,
+                                 const std::string& pendingId) const {
+    const auto runId = runs_.retry(pendingId, who.accountId, request.bearerToken());
+    if (!runId) return plain(404, "There is no such delivery waiting, or a plan set is running.");
+    HttpResponse response;
+    response.status = 202;
+    response.body = Json({{"run", *runId}}).dump();
+    return response;
+}
+
+} // namespace tessary

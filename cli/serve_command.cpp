@@ -1,0 +1,148 @@
+#include "serve_command.hpp"
+
+#include <httplib.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <stdexcept>
+
+#include "app/folders/deliverables_folder.hpp"
+#include "app/hosted/web_api_client.hpp"
+#include "app/service/engine_routes.hpp"
+#include "app/service/request_guard.hpp"
+#include "app/standin/standin_service.hpp"
+#include "app/store/local_store.hpp"
+
+namespace tessary::cli {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t kLargestUpload = std::size_t{1} << 30;
+
+HttpRequest requestOf(const httplib::Request& req) {
+    HttpRequest request;
+    request.method = req.method;
+    request.path = req.path;
+    request.rawPath = req.target.substr(0, req.target.find('?'));
+    for (const auto& [name, value] : req.params) request.query[name] = value;
+    for (const auto& [name, value] : req.headers) {
+        std::string lower = name;
+        std::transform(lower.begin(), lower.end(), lower.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        request.headers[lower] = value;
+    }
+    request.body = req.body;
+    return request;
+}
+
+void answer(const HttpResponse& response, httplib::Response& res) {
+    res.status = response.status;
+    for (const auto& [name, value] : response.headers) res.set_header(name, value);
+    if (response.stream) {
+        res.set_chunked_content_provider(
+            response.contentType, [stream = response.stream](std::size_t, httplib::DataSink& sink) {
+                stream([&](const std::string& piece) { return sink.write(piece.data(), piece.size()); });
+                sink.done();
+                return true;
+            });
+        return;
+    }
+    if (!response.contentType.empty()) res.set_content(response.body, response.contentType);
+}
+
+std::vector<std::string> workerCommand() {
+    std::error_code ec;
+    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) throw std::runtime_error("The analysis could not be started.");
+    return {self.string(), "worker"};
+}
+
+// The example plan set, from the assets folder beside or above the program.
+std::optional<fs::path> exampleFile() {
+    std::error_code ec;
+    const fs::path program = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) return std::nullopt;
+    for (fs::path dir = program.parent_path(); !dir.empty(); dir = dir.parent_path()) {
+        const fs::path candidate = dir / "assets" / "example" / "Lakeside-LotF.pdf";
+        std::error_code missing;
+        if (fs::is_regular_file(candidate, missing)) return candidate;
+        if (dir == dir.parent_path()) break;
+    }
+    return std::nullopt;
+}
+
+HttpResponse sentence(int status, const std::string& text) {
+    HttpResponse response;
+    response.status = status;
+    response.body = Json({{"message", text}}).dump();
+    return response;
+}
+
+} // namespace
+
+CLI::App* addServeCommand(CLI::App& app, ServeOptions& options) {
+    CLI::App* cmd = app.add_subcommand(
+        "serve", "Serve Tessary on this computer (http://127.0.0.1) with the stand-in sign-in");
+    cmd->add_option("--port", options.port, "Port to listen on (0 picks a free one)")
+        ->check(CLI::Range(0, 65535));
+    cmd->add_option("--data", options.dataDir,
+                    "Folder of the stored runs (default: ~/.local/share/tessary)");
+    return cmd;
+}
+
+int runServe(const ServeOptions& options) {
+    const fs::path data = options.dataDir.empty() ? defaultStoreFolder() : fs::path(options.dataDir);
+    httplib::Server server;
+    const int port = options.port == 0 ? server.bind_to_any_port("127.0.0.1")
+                                       : (server.bind_to_port("127.0.0.1", options.port) ? options.port : -1);
+    if (port <= 0)
+        throw std::runtime_error("Port " + std::to_string(options.port) + " on 127.0.0.1 is taken.");
+    const std::string origin = "http://127.0.0.1:" + std::to_string(port);
+
+    const LocalStore store(data);
+    StandInService standIn({data / "standin", origin, nullptr, [](const std::string& link) {
+                                std::cout << "Sign-in link: " << link << std::endl;
+                            }});
+    RunRegistry runs(store, deliverablesRoot(), workerCommand(), [&origin](const std::string& token) {
+        return std::make_shared<WebApiClient>(origin, token);
+    });
+    const EngineRoutes engine(
+        store, [&](const std::string& token) { return standIn.userOfToken(token); }, runs,
+        data / "uploads");
+    const std::optional<fs::path> example = exampleFile();
+
+    server.set_payload_max_length(kLargestUpload);
+    const auto route = [&](const httplib::Request& req, httplib::Response& res) {
+        const HttpRequest request = requestOf(req);
+        if (!fromOwnOrigin(request, port))
+            return answer(sentence(403, "This service answers only its own pages."), res);
+        if (auto response = standIn.handle(request)) return answer(*response, res);
+        if (auto response = engine.handle(request)) return answer(*response, res);
+        if (req.method == "GET" && req.path == "/example/Lakeside-LotF.pdf" && example) {
+            std::ifstream in(*example, std::ios::binary);
+            HttpResponse response;
+            response.contentType = "application/pdf";
+            response.body.assign(std::istreambuf_iterator<char>(in), {});
+            return answer(response, res);
+        }
+        answer(sentence(404, "There is nothing here."), res);
+    };
+    server.Get(".*", route);
+    server.Post(".*", route);
+    server.Put(".*", route);
+    server.Delete(".*", route);
+    server.set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
+        answer(sentence(500, "The service could not answer that request."), res);
+    });
+
+    std::cout << "Tessary is serving on " << origin << std::endl;
+    server.listen_after_bind();
+    return 0;
+}
+
+} // namespace tessary::cli
