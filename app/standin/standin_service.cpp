@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "app/hosted/delivery_record.hpp"
+#include "app/pipeline/sha256.hpp"
 #include "app/standin/jwt.hpp"
 #include "app/standin/signing_secret.hpp"
 #include "common/numbers.hpp"
@@ -90,6 +91,7 @@ std::string mailDate(std::int64_t seconds) {
 
 StandInService::StandInService(StandInSettings settings) : settings_(std::move(settings)) {
     secret_ = loadOrCreateSigningSecret(settings_.dataFolder);
+    state_ = loadStandInState(settings_.dataFolder);
     anonKey_ = signJwt({{"iss", "tessary-standin"}, {"role", "anon"}, {"iat", now()},
                         {"exp", now() + kAnonKeySeconds}},
                        secret_);
@@ -107,15 +109,16 @@ std::optional<HttpResponse> StandInService::handle(const HttpRequest& request) {
         const char* method;
         const char* path;
         HttpResponse (StandInService::*handler)(const HttpRequest&);
+        bool changesState;
     };
     static const Route kRoutes[] = {
-        {"POST", "/api/start", &StandInService::start},
-        {"POST", "/api/accept", &StandInService::accept},
-        {"POST", "/api/deliver", &StandInService::deliver},
-        {"POST", "/auth/v1/verify", &StandInService::verify},
-        {"POST", "/auth/v1/token", &StandInService::token},
-        {"GET", "/auth/v1/user", &StandInService::user},
-        {"POST", "/auth/v1/logout", &StandInService::logout},
+        {"POST", "/api/start", &StandInService::start, true},
+        {"POST", "/api/accept", &StandInService::accept, false},
+        {"POST", "/api/deliver", &StandInService::deliver, true},
+        {"POST", "/auth/v1/verify", &StandInService::verify, true},
+        {"POST", "/auth/v1/token", &StandInService::token, true},
+        {"GET", "/auth/v1/user", &StandInService::user, false},
+        {"POST", "/auth/v1/logout", &StandInService::logout, true},
     };
     if (request.path == "/api/config") {
         if (request.method != "GET") return refusal(405, "method");
@@ -125,7 +128,15 @@ std::optional<HttpResponse> StandInService::handle(const HttpRequest& request) {
         if (request.path != route.path) continue;
         if (request.method != route.method) return refusal(405, "method");
         std::lock_guard lock(mutex_);
-        return (this->*route.handler)(request);
+        HttpResponse response = (this->*route.handler)(request);
+        if (route.changesState && response.status < 300) {
+            try {
+                saveStandInState(settings_.dataFolder, state_);
+            } catch (const std::exception& e) {
+                return refusal(500, e.what());
+            }
+        }
+        return response;
     }
     if (request.path.rfind("/api/", 0) == 0 || request.path.rfind("/auth/v1/", 0) == 0)
         return refusal(404, "not found");
@@ -145,20 +156,20 @@ HttpResponse StandInService::start(const HttpRequest& request) {
     const std::string name = withoutControls(body.value("name", Json("")).is_string()
                                                  ? body.value("name", std::string())
                                                  : std::string());
-    User* user = nullptr;
-    for (auto& [id, u] : users_)
+    StandInState::User* user = nullptr;
+    for (auto& [id, u] : state_.users)
         if (u.email == email) user = &u;
     if (!user) {
-        Account account{randomUuid(), name,
+        StandInState::Account account{randomUuid(), name,
                         body.contains("org_name") && body["org_name"].is_string()
                             ? withoutControls(body["org_name"].get<std::string>())
                             : std::string()};
-        User fresh{randomUuid(), email, name, account.id, isoNowUtc()};
-        accounts_[account.id] = account;
-        user = &(users_[fresh.id] = fresh);
+        StandInState::User fresh{randomUuid(), email, name, account.id, isoNowUtc()};
+        state_.accounts[account.id] = account;
+        user = &(state_.users[fresh.id] = fresh);
     }
     const std::string tokenHash = randomHex(28);
-    signInTokens_[tokenHash] = {user->id, now() + kSignInLinkSeconds};
+    state_.signInLinks[sha256Hex(tokenHash)] = {user->id, now() + kSignInLinkSeconds};
     const std::string link =
         settings_.origin + "/welcome?t=" + tokenHash + "&account=" + user->accountId;
     mailSignInLink(*user, link);
@@ -166,7 +177,7 @@ HttpResponse StandInService::start(const HttpRequest& request) {
     return json(200, {{"ok", true}});
 }
 
-void StandInService::mailSignInLink(const User& user, const std::string& link) {
+void StandInService::mailSignInLink(const StandInState::User& user, const std::string& link) {
     std::error_code ec;
     std::filesystem::create_directories(outbox(), ec);
     const std::string id = randomUuid();
@@ -195,10 +206,10 @@ void StandInService::mailSignInLink(const User& user, const std::string& link) {
 std::optional<SignedInUser> StandInService::signedIn(const std::string& accessToken) {
     const auto claims = verifyJwt(accessToken, secret_, now());
     if (!claims || !(*claims).contains("sub") || !(*claims).contains("session_id")) return std::nullopt;
-    const auto session = sessions_.find((*claims).value("session_id", ""));
-    if (session == sessions_.end() || !session->second.live) return std::nullopt;
-    const auto user = users_.find((*claims).value("sub", ""));
-    if (user == users_.end() || session->second.userId != user->first) return std::nullopt;
+    const auto session = state_.sessions.find((*claims).value("session_id", ""));
+    if (session == state_.sessions.end() || !session->second.live) return std::nullopt;
+    const auto user = state_.users.find((*claims).value("sub", ""));
+    if (user == state_.users.end() || session->second.userId != user->first) return std::nullopt;
     return SignedInUser{user->second.id, user->second.email, user->second.accountId};
 }
 
@@ -216,7 +227,7 @@ HttpResponse StandInService::accept(const HttpRequest& request) {
     // A person joins only the workspace their own sign-in link was made for.
     if (!accountId.is_null() && accountId != Json(who->accountId))
         return refusal(403, "We couldn't open that workspace.");
-    const Account& account = accounts_.at(who->accountId);
+    const StandInState::Account& account = state_.accounts.at(who->accountId);
     return json(200, {{"ok", true},
                       {"account_id", account.id},
                       {"owner_name", account.ownerName},
@@ -232,7 +243,7 @@ HttpResponse StandInService::deliver(const HttpRequest& request) {
         Json kept = Json(record);
         kept["account_id"] = who->accountId;
         kept["received_at"] = isoNowUtc();
-        deliveries_.push_back(std::move(kept));
+        state_.deliveries.push_back(std::move(kept));
     } catch (const Json::exception&) {
         return refusal(400, "The delivery record could not be read.");
     }
@@ -245,13 +256,13 @@ HttpResponse StandInService::verify(const HttpRequest& request) {
         !body.contains("token_hash") || !body["token_hash"].is_string() || body.contains("token") ||
         body.contains("email"))
         return authError(400, "validation_failed", "Only a token hash of type magiclink is verified");
-    const auto found = signInTokens_.find(body["token_hash"].get<std::string>());
-    if (found == signInTokens_.end() || now() > found->second.expiresAt)
+    const auto found = state_.signInLinks.find(sha256Hex(body["token_hash"].get<std::string>()));
+    if (found == state_.signInLinks.end() || now() > found->second.expiresAt)
         return authError(403, "otp_expired", "Email link is invalid or has expired");
     const std::string userId = found->second.userId;
-    std::erase_if(signInTokens_, [&](const auto& entry) { return entry.second.userId == userId; });
+    std::erase_if(state_.signInLinks, [&](const auto& entry) { return entry.second.userId == userId; });
     const std::string sessionId = randomUuid();
-    sessions_[sessionId] = {userId, true};
+    state_.sessions[sessionId] = {userId, true};
     return tokenResponse(sessionId);
 }
 
@@ -262,14 +273,14 @@ HttpResponse StandInService::token(const HttpRequest& request) {
     const Json body = bodyOf(request);
     const auto found = body.is_object() && body.contains("refresh_token") &&
                                body["refresh_token"].is_string()
-                           ? refreshTokens_.find(body["refresh_token"].get<std::string>())
-                           : refreshTokens_.end();
-    if (found == refreshTokens_.end())
+                           ? state_.refreshTokens.find(sha256Hex(body["refresh_token"].get<std::string>()))
+                           : state_.refreshTokens.end();
+    if (found == state_.refreshTokens.end())
         return authError(400, "refresh_token_not_found", "Invalid Refresh Token: Refresh Token Not Found");
     if (found->second.used)
         return authError(400, "refresh_token_already_used", "Invalid Refresh Token: Already Used");
-    const auto session = sessions_.find(found->second.sessionId);
-    if (session == sessions_.end() || !session->second.live)
+    const auto session = state_.sessions.find(found->second.sessionId);
+    if (session == state_.sessions.end() || !session->second.live)
         return authError(400, "session_expired", "Invalid Refresh Token: Session Expired");
     found->second.used = true;
     return tokenResponse(session->first);
@@ -282,7 +293,7 @@ HttpResponse StandInService::user(const HttpRequest& request) {
         return authError(403, "bad_jwt", "invalid JWT: unable to parse or verify signature");
     const auto who = signedIn(token);
     if (!who) return authError(403, "session_not_found", "Session from session_id claim in JWT does not exist");
-    return json(200, userJson(users_.at(who->userId)));
+    return json(200, userJson(state_.users.at(who->userId)));
 }
 
 HttpResponse StandInService::logout(const HttpRequest& request) {
@@ -290,8 +301,8 @@ HttpResponse StandInService::logout(const HttpRequest& request) {
     if (token.empty()) return authError(401, "no_authorization", "This endpoint requires a valid Bearer token");
     const auto claims = verifyJwt(token, secret_, now());
     if (!claims) return authError(403, "bad_jwt", "invalid JWT: unable to parse or verify signature");
-    const auto session = sessions_.find(claims->value("session_id", ""));
-    if (session == sessions_.end() || !session->second.live)
+    const auto session = state_.sessions.find(claims->value("session_id", ""));
+    if (session == state_.sessions.end() || !session->second.live)
         return authError(404, "session_not_found", "Session from session_id claim in JWT does not exist");
     session->second.live = false;
     HttpResponse response;
@@ -301,10 +312,10 @@ HttpResponse StandInService::logout(const HttpRequest& request) {
 }
 
 HttpResponse StandInService::tokenResponse(const std::string& sessionId) {
-    const User& user = users_.at(sessions_.at(sessionId).userId);
+    const StandInState::User& user = state_.users.at(state_.sessions.at(sessionId).userId);
     const std::int64_t issued = now();
     const std::string refresh = randomHex(24);
-    refreshTokens_[refresh] = {sessionId, false};
+    state_.refreshTokens[sha256Hex(refresh)] = {sessionId, false};
     const Json claims = {{"sub", user.id},
                          {"exp", issued + kAccessTokenSeconds},
                          {"iat", issued},
@@ -320,7 +331,7 @@ HttpResponse StandInService::tokenResponse(const std::string& sessionId) {
                       {"user", userJson(user)}});
 }
 
-Json StandInService::userJson(const User& user) const {
+Json StandInService::userJson(const StandInState::User& user) const {
     return {{"id", user.id},
             {"aud", "authenticated"},
             {"role", "authenticated"},

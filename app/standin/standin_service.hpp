@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/standin/http_exchange.hpp"
+#include "app/standin/standin_state.hpp"
 #include "result/takeoff_json.hpp"
 
 namespace tessary {
@@ -45,28 +46,9 @@ public:
     std::optional<SignedInUser> userOfToken(const std::string& accessToken);
 
     std::filesystem::path outbox() const { return settings_.dataFolder / "outbox"; }
-    const std::vector<Json>& deliveries() const { return deliveries_; }
+    const std::vector<Json>& deliveries() const { return state_.deliveries; }
 
 private:
-    struct User {
-        std::string id, email, name, accountId, createdAt;
-    };
-    struct Account {
-        std::string id, ownerName, orgName;
-    };
-    struct SignInToken {
-        std::string userId;
-        std::int64_t expiresAt = 0;
-    };
-    struct RefreshToken {
-        std::string sessionId;
-        bool used = false;
-    };
-    struct Session {
-        std::string userId;
-        bool live = true;
-    };
-
     HttpResponse config();
     HttpResponse start(const HttpRequest& request);
     HttpResponse accept(const HttpRequest& request);
@@ -78,20 +60,15 @@ private:
 
     std::optional<SignedInUser> signedIn(const std::string& accessToken);
     HttpResponse tokenResponse(const std::string& sessionId);
-    Json userJson(const User& user) const;
+    Json userJson(const StandInState::User& user) const;
     std::int64_t now() const;
-    void mailSignInLink(const User& user, const std::string& link);
+    void mailSignInLink(const StandInState::User& user, const std::string& link);
 
     StandInSettings settings_;
     std::string secret_;
     std::string anonKey_;
     std::mutex mutex_;
-    std::map<std::string, User> users_;  // by id
-    std::map<std::string, Account> accounts_;
-    std::map<std::string, SignInToken> signInTokens_;  // by token hash
-    std::map<std::string, RefreshToken> refreshTokens_;
-    std::map<std::string, Session> sessions_;
-    std::vector<Json> deliveries_;
+    StandInState state_;
 };
 
 } // namespace tessary

@@ -198,13 +198,57 @@ TEST(StandInService, TheSigningSecretIsMadeOnceOwnerOnlyAndSurvivesARestart) {
     EXPECT_EQ(st.st_size, 32);
 
     const std::string access = f.verify(f.requestLink("dana@example.com"), 200)["access_token"];
-    // A second service over the same folder signs with the same secret: the token's signature
-    // holds there (its session is unknown to the new service, so the answer is not bad_jwt).
-    StandInService restarted({f.dir.path() / "standin", kOrigin, [&] { return f.clock; }, nullptr});
     HttpRequest request{"GET", "/auth/v1/user", "", {}, {{"authorization", "Bearer " + access}}, ""};
-    EXPECT_EQ(Json::parse(restarted.handle(request)->body)["code"], "session_not_found");
-
     TempFolder elsewhere;
     StandInService fresh({elsewhere.path(), kOrigin, [&] { return f.clock; }, nullptr});
     EXPECT_EQ(Json::parse(fresh.handle(request)->body)["code"], "bad_jwt");
+}
+
+// People, their accounts and sessions outlive the service: after a restart the same person signs
+// in to the same account (so their stored plan sets stay theirs), sessions and refresh tokens
+// still work, and a link mailed before the restart still opens. Tokens are kept only as hashes.
+TEST(StandInService, PeopleAccountsSessionsAndLinksSurviveARestart) {
+    Fixture f;
+    const Json session = f.verify(f.requestLink("dana@example.com"), 200);
+    const std::string pendingLink = f.requestLink("dana@example.com");
+    const std::string otherLink = f.requestLink("lee@example.com");
+    const std::string accountId = f.service.userOfToken(session["access_token"])->accountId;
+
+    StandInService restarted({f.dir.path() / "standin", kOrigin, [&] { return f.clock; }, nullptr});
+    HttpRequest userRequest{"GET", "/auth/v1/user", "", {}, {{"authorization", "Bearer " + session["access_token"].get<std::string>()}}, ""};
+    const HttpResponse user = *restarted.handle(userRequest);
+    ASSERT_EQ(user.status, 200) << user.body;
+    EXPECT_EQ(Json::parse(user.body)["app_metadata"]["account_id"], accountId);
+
+    HttpRequest refresh{"POST", "/auth/v1/token", "", {{"grant_type", "refresh_token"}}, {},
+                        Json({{"refresh_token", session["refresh_token"]}}).dump()};
+    EXPECT_EQ(restarted.handle(refresh)->status, 200);
+    EXPECT_EQ(Json::parse(restarted.handle(refresh)->body)["code"], "refresh_token_already_used");
+
+    HttpRequest verify{"POST", "/auth/v1/verify", "", {}, {},
+                       Json({{"token_hash", pendingLink}, {"type", "magiclink"}}).dump()};
+    const HttpResponse opened = *restarted.handle(verify);
+    ASSERT_EQ(opened.status, 200) << opened.body;
+    EXPECT_EQ(restarted.userOfToken(Json::parse(opened.body)["access_token"])->accountId, accountId);
+
+    const fs::path state = f.dir.path() / "standin" / "state.json";
+    struct stat st {};
+    ASSERT_EQ(stat(state.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600);
+    std::ifstream in(state, std::ios::binary);
+    const std::string kept{std::istreambuf_iterator<char>(in), {}};
+    for (const std::string& secret : {session["refresh_token"].get<std::string>(), pendingLink, otherLink})
+        EXPECT_EQ(kept.find(secret), std::string::npos);
+}
+
+TEST(StandInService, UnreadableRecordsStopTheStartWithOneSentence) {
+    TempFolder dir;
+    fs::create_directories(dir.path() / "standin");
+    std::ofstream(dir.path() / "standin" / "state.json") << "{\"users\": [";
+    try {
+        StandInService service({dir.path() / "standin", kOrigin, nullptr, nullptr});
+        ADD_FAILURE() << "a damaged record file was accepted";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("could not be read."), std::string::npos) << e.what();
+    }
 }
