@@ -13,6 +13,7 @@
 #include "app/hosted/web_api_client.hpp"
 #include "app/service/engine_routes.hpp"
 #include "app/service/request_guard.hpp"
+#include "app/service/static_files.hpp"
 #include "app/standin/standin_service.hpp"
 #include "app/store/local_store.hpp"
 
@@ -115,6 +116,9 @@ int runServe(const ServeOptions& options) {
         store, [&](const std::string& token) { return standIn.userOfToken(token); }, runs,
         data / "uploads");
     const std::optional<fs::path> example = exampleFile();
+    const std::optional<fs::path> interfaceFolder = builtInterfaceFolder();
+    const std::optional<StaticFiles> builtInterface =
+        interfaceFolder ? std::optional<StaticFiles>(StaticFiles(*interfaceFolder)) : std::nullopt;
 
     server.set_payload_max_length(kLargestUpload);
     const auto route = [&](const httplib::Request& req, httplib::Response& res) {
@@ -130,6 +134,8 @@ int runServe(const ServeOptions& options) {
             response.body.assign(std::istreambuf_iterator<char>(in), {});
             return answer(response, res);
         }
+        if (builtInterface)
+            if (auto response = builtInterface->handle(request)) return answer(*response, res);
         answer(sentence(404, "There is nothing here."), res);
     };
     server.Get(".*", route);
