@@ -1,0 +1,7 @@
+// The signed-in person as the workspace sees them: handed over by start-up once a session exists.
+export interface SignedIn {
+  readonly userId: string;
+  readonly email: string;
+  // A current access token for the service's /engine/ routes, refreshed when it is near expiry.
+  accessToken(): Promise<string>;
+}
