@@ -56,10 +56,13 @@ describe("sign-in", () => {
 
     const page = await freshPage();
     await page.goto(link);
-    await expect.poll(() => page.getByRole("alert").first().textContent()).toBe(LINK_USED);
+    const toast = page.getByRole("alert").filter({ hasText: LINK_USED });
+    await toast.waitFor();
     expect(await page.getByRole("button", { name: "Send my link" }).isVisible()).toBe(true);
     expect(new URL(page.url()).pathname).toBe("/");
     expect(new URL(page.url()).search).toBe("");
+    await toast.getByRole("button", { name: "Dismiss" }).click();
+    expect(await toast.count()).toBe(0);
     await page.context().close();
   });
 
