@@ -46,6 +46,17 @@ describe("sign-in", () => {
     await page.context().close();
   });
 
+  test("a link without an account joins with account_id null", async () => {
+    const link = new URL(await requestLinkDirectly(service, newPerson()));
+    link.searchParams.delete("account");
+    const page = await freshPage();
+    const accepted = page.waitForRequest("**/api/accept");
+    await page.goto(link.toString());
+    expect((await accepted).postDataJSON()).toEqual({ account_id: null });
+    await workspaceShown(page);
+    await page.context().close();
+  });
+
   test("a used link ends at the sign-in screen with the toast and the address /", async () => {
     const person = newPerson();
     const link = await requestLinkDirectly(service, person);
@@ -141,6 +152,17 @@ describe("sign-in", () => {
     await expect.poll(() => page.locator(".signin__error").textContent()).toBe(
       "Can't reach Verdane right now. Check the connection and try again.",
     );
+
+    // A link check that gets no answer is a lost connection too, not a bad link.
+    const link = await requestLinkDirectly(service, newPerson());
+    await page.route("**/auth/v1/verify", (route) => route.abort("connectionrefused"));
+    await page.getByRole("button", { name: "I already have a link" }).click();
+    await page.getByLabel("Link from the email").fill(link);
+    await page.getByRole("button", { name: "Open my workspace" }).click();
+    await expect.poll(() => page.locator(".signin__error").textContent()).toBe(
+      "Can't reach Verdane right now. Check the connection and try again.",
+    );
+    expect(await page.getByRole("button", { name: "Open my workspace" }).isEnabled()).toBe(true);
     await page.context().close();
   });
 
