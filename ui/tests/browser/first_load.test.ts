@@ -28,6 +28,10 @@ describe("first load", () => {
     const context = await browser.newContext();
     const page = await context.newPage();
     const loaded: { url: string; body: Promise<Buffer> }[] = [];
+    const elsewhere: string[] = [];
+    page.on("request", (request) => {
+      if (!request.url().startsWith(service.origin + "/")) elsewhere.push(request.url());
+    });
     page.on("response", (response) => {
       const kind = response.request().resourceType();
       if (kind === "script" || kind === "stylesheet") loaded.push({ url: response.url(), body: response.body() });
@@ -42,6 +46,8 @@ describe("first load", () => {
     }
     console.info(`first load: ${(total / 1000).toFixed(1)} KB gzip of JavaScript and CSS (budget ${BUDGET_BYTES / 1000} KB)`);
     expect(loaded.length).toBeGreaterThan(0);
+    // Fonts and everything else come from the service's own origin, never from elsewhere.
+    expect(elsewhere).toEqual([]);
     expect(total).toBeLessThanOrEqual(BUDGET_BYTES);
     await context.close();
   });

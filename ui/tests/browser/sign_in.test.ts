@@ -118,20 +118,34 @@ describe("sign-in", () => {
     await page.context().close();
   });
 
-  test("the send button reads Sending… and is disabled while the request runs", async () => {
+  test("the request carries the form, the seat band and a referral code kept across a reload; Sending… while it runs", async () => {
     const page = await freshPage();
     await page.route("**/api/start", async (route) => {
       await new Promise((resolve) => setTimeout(resolve, 400));
       await route.continue();
     });
+    await page.goto(service.origin + "/?ref=FRIEND-7");
+    await page.getByRole("button", { name: "Send my link" }).waitFor();
     await page.goto(service.origin + "/");
     const person = newPerson();
     await page.getByLabel("Your name", { exact: true }).fill(person.name);
     await page.getByLabel("Email", { exact: true }).fill(person.email);
+    const larger = page.getByRole("button", { name: "3+" });
+    await larger.click();
+    expect(await larger.getAttribute("aria-pressed")).toBe("true");
+    expect(await page.getByRole("button", { name: "1–2" }).getAttribute("aria-pressed")).toBe("false");
+    const sent = page.waitForRequest("**/api/start");
     await page.getByRole("button", { name: "Send my link" }).click();
     const busy = page.getByRole("button", { name: "Sending…" });
     await busy.waitFor();
     expect(await busy.isDisabled()).toBe(true);
+    expect((await sent).postDataJSON()).toEqual({
+      name: person.name,
+      org_name: "",
+      email: person.email,
+      seat_band: "3+",
+      ref: "FRIEND-7",
+    });
     await page.getByRole("heading", { name: "Check your email." }).waitFor();
     await page.context().close();
   });
