@@ -45,3 +45,9 @@ supabase="$(dirname "$0")/../tests/app/standin/supabase_js"
 if [ ! -f "$supabase/node_modules/@supabase/supabase-js/package.json" ]; then
   (cd "$supabase" && npm ci --no-audit --no-fund --silent)
 fi
+
+# The interface's packages (bundler, client, fonts, browser-test driver), pinned by ui/package-lock.json.
+ui="$(dirname "$0")/../ui"
+if [ ! -f "$ui/node_modules/.package-lock.json" ] || ! cmp -s "$ui/package-lock.json" "$ui/node_modules/.package-lock.json.installed"; then
+  (cd "$ui" && npm ci --no-audit --no-fund --silent && cp package-lock.json node_modules/.package-lock.json.installed)
+fi

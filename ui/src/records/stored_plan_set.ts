@@ -1,0 +1,53 @@
+// A plan set as the local store keeps it, with its delivered versions (oldest first).
+import type { TakeoffResult } from "./takeoff_result";
+
+export const deliverableNames = [
+  "Overlay.pdf",
+  "Schedule.xlsx",
+  "Discrepancies.md",
+  "Summary.pdf",
+  "Walkthrough.mp4",
+] as const;
+
+export type DeliverableName = (typeof deliverableNames)[number];
+
+export const deliverableMimeTypes: Record<DeliverableName, string> = {
+  "Overlay.pdf": "application/pdf",
+  "Schedule.xlsx": "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet",
+  "Discrepancies.md": "text/markdown",
+  "Summary.pdf": "application/pdf",
+  "Walkthrough.mp4": "video/mp4",
+};
+
+export interface DeliverableFile {
+  name: DeliverableName;
+  bytes: number;
+  sha256: string;
+}
+
+export interface VersionRecord {
+  n: number;
+  createdAt: string;
+  elapsedMs: number;
+  result: TakeoffResult;
+  files: DeliverableFile[];
+  folder: string | null;
+  // The Site model travels as the engine wrote it; the walk reads it.
+  site: unknown;
+  delivered: boolean;
+}
+
+export interface StoredPlanSet {
+  id: string;
+  accountId: string;
+  name: string;
+  fileName: string;
+  bytes: number;
+  createdAt: string;
+  versions: VersionRecord[];
+}
+
+// The key of one deliverable of one version in the file store.
+export function fileKey(planSetId: string, n: number, fileName: DeliverableName): string {
+  return `${planSetId}/v${n}/${fileName}`;
+}
