@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <filesystem>
+#include <iomanip>
 #include <iostream>
 
 #include "analysis/analyze_plan_set.hpp"
@@ -46,6 +47,12 @@ int runAnalyze(const AnalyzeOptions& options) {
     Analysis analysis = analyzePlanSet(
         bytes, info, [&](const ProgressRecord& r) { progress.show(r.message); }, options.threads);
     progress.finish();
+    // Only the deliverables and the site model need the file and the pages again: a plain
+    // analysis lets them go before its output is built.
+    if (options.outDir.empty() && options.siteFile.empty()) {
+        bytes.reset();
+        if (!options.pages) std::vector<PageModel>().swap(analysis.pages);
+    }
 
     if (options.pages) {
         Json out = Json::array();
@@ -53,7 +60,8 @@ int runAnalyze(const AnalyzeOptions& options) {
             out.push_back(Json(p));
         std::cout << out.dump(2) << "\n";
     } else if (options.json) {
-        std::cout << Json(analysis.result).dump(2) << "\n";
+        // Written as it is serialised (the same text as dump(2)), without a copy in memory.
+        std::cout << std::setw(2) << Json(analysis.result) << "\n";
     } else {
         std::cout << summaryText(analysis.result);
     }
