@@ -44,15 +44,15 @@ int runAnalyze(const AnalyzeOptions& options) {
 
     ProgressLine progress;
     progress.show(openingProgress(info.fileName, info.bytes).message);
-    Analysis analysis = analyzePlanSet(
-        bytes, info, [&](const ProgressRecord& r) { progress.show(r.message); }, options.threads);
-    progress.finish();
     // Only the deliverables and the site model need the file and the pages again: a plain
-    // analysis lets them go before its output is built.
-    if (options.outDir.empty() && options.siteFile.empty()) {
-        bytes.reset();
-        if (!options.pages) std::vector<PageModel>().swap(analysis.pages);
-    }
+    // analysis hands the file over (freed once the pages are read) and lets the pages go
+    // before its output is built.
+    const bool plain = options.outDir.empty() && options.siteFile.empty();
+    Analysis analysis = analyzePlanSet(
+        plain ? std::move(bytes) : bytes, info,
+        [&](const ProgressRecord& r) { progress.show(r.message); }, options.threads);
+    progress.finish();
+    if (plain && !options.pages) std::vector<PageModel>().swap(analysis.pages);
 
     if (options.pages) {
         Json out = Json::array();
