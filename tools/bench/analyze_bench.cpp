@@ -28,12 +28,9 @@ void compare(const std::string& tessaryCli, const std::string& script, const std
     auto pdfjs = bench::measureCommand({"node", script, plan});
     fmt::print("-- {} ({:.1f} MiB)\n", std::filesystem::path(plan).filename().string(),
                static_cast<double>(bytes->size()) / 1048576.0);
-    fmt::print("{}   CPU {:>7.3f} s\n", bench::describe("bare MuPDF glyph pass", bare),
-               bare.cpuSeconds);
-    fmt::print("{}   CPU {:>7.3f} s\n", bench::describe("tessary analyze --json (complete)", analyze),
-               analyze.cpuSeconds);
-    fmt::print("{}   CPU {:>7.3f} s\n", bench::describe("pdf.js text content of every page", pdfjs),
-               pdfjs.cpuSeconds);
+    fmt::print("{}\n", bench::describe("bare MuPDF glyph pass", bare));
+    fmt::print("{}\n", bench::describe("tessary analyze --json (complete)", analyze));
+    fmt::print("{}\n", bench::describe("pdf.js text content of every page", pdfjs));
     fmt::print("pdf.js / tessary analyze:          {:.2f}x faster (goal >= 6)\n",
                pdfjs.seconds / analyze.seconds);
     fmt::print("tessary analyze / bare pass, wall: {:.2f} (goal <= 1.5)\n",

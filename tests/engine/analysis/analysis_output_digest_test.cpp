@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "analysis/analyze_plan_set.hpp"
+#include "app/pipeline/sha256.hpp"
 #include "cairo_dense_set.hpp"
 #include "dense_set.hpp"
 #include "page/page_json.hpp"
-#include "app/pipeline/sha256.hpp"
 
 using namespace tessary;
 namespace fs = std::filesystem;
@@ -41,8 +41,8 @@ Bytes builderDenseSet() {
 
 // Sheet 2 is shown glyph by glyph and sheet 5 is turned on its page.
 Bytes cairoDenseSet() {
-    const fs::path path = fs::temp_directory_path() /
-                          ("tessary-digest-cairo-" + std::to_string(::getpid()) + ".pdf");
+    const fs::path path =
+        fs::temp_directory_path() / ("tessary-digest-cairo-" + std::to_string(::getpid()) + ".pdf");
     planset::writeCairoDenseSet(6, path);
     Bytes bytes = fileBytes(path);
     fs::remove(path);

@@ -74,8 +74,8 @@ void SharedDrawings::add(std::string_view key, cairo_surface_t* recording) {
     recordings_.emplace(std::string(key), recording);
 }
 
-CairoCanvas::CairoCanvas(cairo_t* cr, const CairoFonts& fonts, SharedDrawings& shared,
-                         bool turned, GlyphPlacement placement)
+CairoCanvas::CairoCanvas(cairo_t* cr, const CairoFonts& fonts, SharedDrawings& shared, bool turned,
+                         GlyphPlacement placement)
     : page_(cr), fonts_(fonts), shared_(shared), turned_(turned), placement_(placement) {
     const cairo_matrix_t m = sheetToPage(turned_);
     cairo_set_matrix(page_, &m);
@@ -189,7 +189,8 @@ void CairoCanvas::drawImage(double x, double y, double w, double h, int pixelsWi
     unsigned char* data = cairo_image_surface_get_data(image);
     const int stride = cairo_image_surface_get_stride(image);
     for (int row = 0; row < pixelsHigh; ++row) {
-        auto* pixels = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(row) * stride);
+        auto* pixels =
+            reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(row) * stride);
         for (int col = 0; col < pixelsWide; ++col) {
             const std::uint32_t v = static_cast<unsigned char>(
                 grey[static_cast<std::size_t>(row) * static_cast<std::size_t>(pixelsWide) +
@@ -221,7 +222,9 @@ void CairoCanvas::showWord(cairo_t* cr, double x, double size, std::string_view 
     if (static_cast<std::size_t>(glyphCount) == word.size() && font != Font::Courier) {
         double shift = 0;
         for (int i = 1; i < glyphCount; ++i) {
-            shift += kerning(word[static_cast<std::size_t>(i - 1)], word[static_cast<std::size_t>(i)]) * size;
+            shift +=
+                kerning(word[static_cast<std::size_t>(i - 1)], word[static_cast<std::size_t>(i)]) *
+                size;
             glyphs[i].x += shift;
         }
     }

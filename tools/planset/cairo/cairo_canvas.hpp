@@ -57,8 +57,7 @@ public:
 private:
     void drawText(double x, double y, double size, std::string_view s, double angleDeg,
                   Font font) override;
-    void drawImage(double x, double y, double w, double h, int pixelsWide,
-                   int pixelsHigh) override;
+    void drawImage(double x, double y, double w, double h, int pixelsWide, int pixelsHigh) override;
     void drawPolyline(const std::vector<Point>& pts, bool closed) override;
     void drawRect(double x, double y, double w, double h, bool fill, bool stroke) override;
     void drawCircle(Point c, double r, bool fill) override;

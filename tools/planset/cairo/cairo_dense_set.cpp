@@ -16,7 +16,9 @@ using namespace dense;
 using namespace cairo_set;
 
 // A fifth of the sheets are stored portrait with the drawing turned on the page.
-constexpr bool isTurned(int n) { return n % 5 == 0; }
+constexpr bool isTurned(int n) {
+    return n % 5 == 0;
+}
 // The one sheet whose text is shown glyph by glyph.
 constexpr int kGlyphByGlyphSheet = 2;
 

@@ -87,7 +87,9 @@ private:
 // in sheet coordinates.
 void drawDenseSheet(Canvas& page, const SheetInfo& sheet);
 // Whether page n (from 1) of a dense set is stored portrait with the sheet turned on it.
-constexpr bool isTurnedSheet(int n) { return n % 25 == 0; }
+constexpr bool isTurnedSheet(int n) {
+    return n % 25 == 0;
+}
 
 // Numbers, titles and scales of a set of `sheets` sheets, in page order.
 std::vector<SheetInfo> sheetCatalog(int sheets);
