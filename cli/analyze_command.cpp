@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <filesystem>
+#include <iomanip>
 #include <iostream>
 
 #include "analysis/analyze_plan_set.hpp"
@@ -43,9 +44,15 @@ int runAnalyze(const AnalyzeOptions& options) {
 
     ProgressLine progress;
     progress.show(openingProgress(info.fileName, info.bytes).message);
+    // Only the deliverables and the site model need the file and the pages again: a plain
+    // analysis hands the file over (freed once the pages are read) and lets the pages go
+    // before its output is built.
+    const bool plain = options.outDir.empty() && options.siteFile.empty();
     Analysis analysis = analyzePlanSet(
-        bytes, info, [&](const ProgressRecord& r) { progress.show(r.message); }, options.threads);
+        plain ? std::move(bytes) : bytes, info,
+        [&](const ProgressRecord& r) { progress.show(r.message); }, options.threads);
     progress.finish();
+    if (plain && !options.pages) std::vector<PageModel>().swap(analysis.pages);
 
     if (options.pages) {
         Json out = Json::array();
@@ -53,7 +60,8 @@ int runAnalyze(const AnalyzeOptions& options) {
             out.push_back(Json(p));
         std::cout << out.dump(2) << "\n";
     } else if (options.json) {
-        std::cout << Json(analysis.result).dump(2) << "\n";
+        // Written as it is serialised (the same text as dump(2)), without a copy in memory.
+        std::cout << std::setw(2) << Json(analysis.result) << "\n";
     } else {
         std::cout << summaryText(analysis.result);
     }

@@ -11,7 +11,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libqpdf-dev libpng-dev libcairo2-dev libavcodec-dev libavformat-dev libswscale-dev libavutil-dev libssl-dev
   libsqlite3-dev libcurl4-openssl-dev libcpp-httplib-dev
-  poppler-utils qpdf unzip libreoffice-calc-nogui ffmpeg chromium
+  poppler-utils qpdf unzip libreoffice-calc-nogui ffmpeg chromium fonts-liberation2
   clang-14 libclang-rt-14-dev
 )
 

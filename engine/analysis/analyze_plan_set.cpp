@@ -10,7 +10,7 @@
 
 namespace tessary {
 
-Analysis analyzePlanSet(const std::shared_ptr<const std::vector<unsigned char>>& bytes,
+Analysis analyzePlanSet(std::shared_ptr<const std::vector<unsigned char>> bytes,
                         const PlanSetInfo& info, const ProgressCallback& progress, int threads,
                         const ClockMs& clock) {
     auto report = [&](const ProgressRecord& r) {
@@ -25,6 +25,7 @@ Analysis analyzePlanSet(const std::shared_ptr<const std::vector<unsigned char>>&
             claimedPages = claimed;
             report(openedProgress(pages));
         });
+    bytes.reset();
     const int pageCount = static_cast<int>(out.pages.size());
 
     report(indexingProgress(pageCount));

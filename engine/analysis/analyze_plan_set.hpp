@@ -19,8 +19,9 @@ struct Analysis {
 // Runs every stage in order, reporting progress from "Opened {pages} sheets" on (the caller
 // says "Opening …" before it reads the file). Pages are read on `threads` threads with
 // results and progress in page order. Throws pdf::PdfError (one plain sentence) when the
-// document or a page cannot be read. `clock` gives the start and end times.
-Analysis analyzePlanSet(const std::shared_ptr<const std::vector<unsigned char>>& bytes,
+// document or a page cannot be read. `clock` gives the start and end times. The file is let go
+// once the pages are read: a caller that hands its only reference over frees it then.
+Analysis analyzePlanSet(std::shared_ptr<const std::vector<unsigned char>> bytes,
                         const PlanSetInfo& info, const ProgressCallback& progress = {},
                         int threads = 2, const ClockMs& clock = systemClockMs);
 

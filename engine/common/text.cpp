@@ -87,23 +87,19 @@ std::string removeWhitespace(std::string_view s) {
 
 namespace {
 
+// Letters are mapped in a copy of the text, byte for byte: ASCII and the Latin-1 letters
+// behind the 0xC3 lead byte (U+00C0..U+00FF) keep their length when their case changes.
 template <typename F> std::string mapLetters(std::string_view s, F f) {
-    std::string out;
-    out.reserve(s.size());
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        auto b = static_cast<unsigned char>(s[i]);
+    std::string out(s);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        auto b = static_cast<unsigned char>(out[i]);
         if (b < 0x80) {
-            out += static_cast<char>(f(static_cast<char32_t>(b)));
-        } else if (b == 0xC3 && i + 1 < s.size() &&
-                   (static_cast<unsigned char>(s[i + 1]) & 0xC0) == 0x80) {
-            // Latin-1 letters U+00C0..U+00FF live behind the 0xC3 lead byte.
-            char32_t cp = 0xC0 + (static_cast<unsigned char>(s[i + 1]) & 0x3F);
-            char32_t m = f(cp);
-            out += static_cast<char>(0xC3);
-            out += static_cast<char>(0x80 | (m - 0xC0));
+            out[i] = static_cast<char>(f(static_cast<char32_t>(b)));
+        } else if (b == 0xC3 && i + 1 < out.size() &&
+                   (static_cast<unsigned char>(out[i + 1]) & 0xC0) == 0x80) {
+            char32_t cp = 0xC0 + (static_cast<unsigned char>(out[i + 1]) & 0x3F);
+            out[i + 1] = static_cast<char>(0x80 | (f(cp) - 0xC0));
             ++i;
-        } else {
-            out += s[i];
         }
     }
     return out;

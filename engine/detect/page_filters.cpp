@@ -1,6 +1,7 @@
 #include "detect/page_filters.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 
 #include "common/numbers.hpp"
@@ -44,10 +45,16 @@ ViewPoint centreInView(const PageModel& page, const TextLine& line) {
 
 } // namespace
 
+// The text is hashed once; the spot's coordinates are mixed in by their bits (cheaper than
+// hashing their bytes; -0 was already made 0, so equal spots have equal bits).
 std::size_t PageFilters::SpotHash::operator()(const SpotKey& k) const {
     std::size_t h = std::hash<std::string_view>()(k.text);
-    h ^= std::hash<double>()(k.x) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
-    h ^= std::hash<double>()(k.y) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+    const auto mix = [&h](double v) {
+        const auto bits = static_cast<std::size_t>(std::bit_cast<std::uint64_t>(v));
+        h ^= bits * 0x9e3779b97f4a7c15ULL + 0x7f4a7c15ULL + (h << 6) + (h >> 2);
+    };
+    mix(k.x);
+    mix(k.y);
     return h;
 }
 

@@ -56,7 +56,7 @@ struct ViewPoint {
 };
 
 // Text items to runs: white space collapsed, blank items dropped, size/angle/advance derived.
-std::vector<TextRun> makeRuns(const std::vector<pdf::TextItem>& items);
+std::vector<TextRun> makeRuns(std::vector<pdf::TextItem> items);
 // The axis-aligned box of text with this origin, advance, size and angle.
 Box runBox(double x, double y, double w, double size, double angle);
 // Runs joined into lines, grouped by whole-degree angle.

@@ -1,6 +1,7 @@
 // Stacked lines grouped into blocks that read as one note or paragraph.
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "page/page_model.hpp"
 #include "page/text_axes.hpp"
@@ -47,12 +48,13 @@ bool closedFor(const PlacedLine& last, const PlacedLine& next) {
 
 std::vector<TextBlock> buildBlocks(const std::vector<TextLine>& lines, int page,
                                    std::vector<int>& blockOfLine) {
-    std::vector<TextBlock> blocks;
-    blocks.reserve(lines.size());
+    // Built in buffers each reading thread keeps from page to page; the page keeps an
+    // exact-size copy.
+    thread_local std::vector<TextBlock> blocks;
+    thread_local std::vector<PlacedLine> placed;
+    thread_local std::vector<OpenBlock> open;
+    blocks.clear();
     blockOfLine.assign(lines.size(), -1);
-    std::vector<PlacedLine> placed;
-    placed.reserve(lines.size());
-    std::vector<OpenBlock> open;
     for (const AngleGroup& group :
          groupByWholeDegree(lines, [](const TextLine& l) { return l.angle; })) {
         TextAxes axes(group.angle);
@@ -108,9 +110,10 @@ std::vector<TextBlock> buildBlocks(const std::vector<TextLine>& lines, int page,
     }
     for (TextBlock& block : blocks)
         collapseInPlace(block.text);
-    // Page models are kept for the whole analysis: give back the room reserved above.
-    blocks.shrink_to_fit();
-    return blocks;
+    std::vector<TextBlock> kept(std::make_move_iterator(blocks.begin()),
+                                std::make_move_iterator(blocks.end()));
+    blocks.clear();
+    return kept;
 }
 
 } // namespace tessary

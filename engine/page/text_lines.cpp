@@ -1,6 +1,7 @@
 // Runs that sit on one baseline joined into text lines, one angle group at a time.
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "page/page_model.hpp"
 #include "page/text_axes.hpp"
@@ -46,7 +47,6 @@ OpenLine startLine(const PlacedRun& placed, int page) {
     open.line.w = run.w;
     open.line.size = run.size;
     open.line.angle = run.angle;
-    setBox(open.line);
     open.u = placed.u;
     open.v = placed.v;
     return open;
@@ -66,23 +66,25 @@ bool tryJoin(OpenLine& open, const PlacedRun& placed) {
     if (gap > 0.12 * size && !lineEndsInSpace && !runStartsWithSpace) line.text += ' ';
     line.text += run.text;
     line.w = placed.u + run.w - open.u;
-    setBox(line);
     return true;
 }
 
-// White space is collapsed once, when the line is complete.
+// White space is collapsed and the box measured once, when the line is complete.
 void finish(OpenLine& open, std::vector<TextLine>& lines) {
     squishInPlace(open.line.text);
-    if (!open.line.text.empty()) lines.push_back(std::move(open.line));
+    if (open.line.text.empty()) return;
+    setBox(open.line);
+    lines.push_back(std::move(open.line));
 }
 
 } // namespace
 
 std::vector<TextLine> buildLines(const std::vector<TextRun>& runs, int page) {
-    std::vector<TextLine> lines;
-    lines.reserve(runs.size());
-    std::vector<PlacedRun> placed;
-    placed.reserve(runs.size());
+    // Lines are built in buffers each reading thread keeps from page to page, so a dense page
+    // neither grows a vector nor touches fresh memory; the page keeps an exact-size copy.
+    thread_local std::vector<TextLine> lines;
+    thread_local std::vector<PlacedRun> placed;
+    lines.clear();
     for (const AngleGroup& group :
          groupByWholeDegree(runs, [](const TextRun& r) { return r.angle; })) {
         TextAxes axes(group.angle);
@@ -100,9 +102,10 @@ std::vector<TextLine> buildLines(const std::vector<TextRun>& runs, int page) {
         }
         finish(open, lines);
     }
-    // Page models are kept for the whole analysis: give back the room reserved above.
-    lines.shrink_to_fit();
-    return lines;
+    std::vector<TextLine> kept(std::make_move_iterator(lines.begin()),
+                               std::make_move_iterator(lines.end()));
+    lines.clear();
+    return kept;
 }
 
 } // namespace tessary

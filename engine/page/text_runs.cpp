@@ -12,6 +12,12 @@ namespace tessary {
 
 namespace {
 
+bool isAscii(const std::string& s) {
+    for (char c : s)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
 bool isBlank(const std::string& s) {
     return s.empty() || (s.size() == 1 && s[0] == ' ');
 }
@@ -25,11 +31,13 @@ double firstNonZero(double a, double b, double c) {
 
 } // namespace
 
-std::vector<TextRun> makeRuns(const std::vector<pdf::TextItem>& items) {
+std::vector<TextRun> makeRuns(std::vector<pdf::TextItem> items) {
     std::vector<TextRun> runs;
     runs.reserve(items.size());
-    for (const pdf::TextItem& item : items) {
-        std::string text = normalizeSpaces(item.str);
+    for (pdf::TextItem& item : items) {
+        // Most items are plain ASCII, which has no other spaces to normalise: taken as they are.
+        std::string text = std::move(item.str);
+        if (!isAscii(text)) text = normalizeSpaces(text);
         collapseInPlace(text);
         if (isBlank(text)) continue;
         auto [a, b, c, d, e, f] = item.matrix;

@@ -213,9 +213,14 @@ PageGeometry Page::geometry() {
 }
 
 std::vector<TextItem> Page::textContent() {
+    // Room for as many items as this thread's previous page held, so a dense page's list is
+    // not grown (and copied) step by step.
+    thread_local std::size_t lastCount = 0;
     std::vector<TextItem> items;
+    items.reserve(lastCount);
     if (!runTextDevice(impl_->ctx, impl_->page, &items, nullptr))
         throw PdfError(pageError(impl_->index));
+    lastCount = items.size();
     return items;
 }
 

@@ -24,6 +24,10 @@ struct TextDevice {
 // surrogate from a broken ToUnicode map, or beyond U+10FFFF) becomes U+FFFD, as a browser's
 // text decoder does; control characters become spaces.
 void appendUtf8(std::string& s, int ucs) {
+    if (ucs >= 0x20 && ucs < 0x7F) {
+        s.push_back(static_cast<char>(ucs));
+        return;
+    }
     if (ucs < 0) return;
     if (ucs < 0x20 || ucs == 0x7F) ucs = ' ';
     if ((ucs >= 0xD800 && ucs <= 0xDFFF) || ucs > 0x10FFFF) ucs = 0xFFFD;
@@ -60,7 +64,7 @@ struct Builder {
         if (!open) return;
         item.width = std::hypot(nextX - startX, nextY - startY);
         out.push_back(std::move(item));
-        item = TextItem{};
+        item.str.clear();  // every other field is set again when the next item opens
         open = false;
     }
 };

@@ -1,9 +1,11 @@
-// The complete analysis against two references over the same file, side by side:
-// pdf.js (pdfjs-dist under Node) merely extracting the text content of every page, and the
-// bare MuPDF glyph pass. Usage: bench-analyze TESSARY PDFJS_SCRIPT PLAN.pdf
+// The complete analysis against two references over the same file, side by side, for each plan
+// set given (one per PDF writer): pdf.js (pdfjs-dist under Node) merely extracting the text
+// content of every page, and the bare MuPDF glyph pass (one thread).
+// Usage: bench-analyze TESSARY PDFJS_SCRIPT PLAN.pdf [PLAN.pdf …]
 #include <fmt/format.h>
 
 #include <cstdio>
+#include <filesystem>
 
 #include "common/file_bytes.hpp"
 #include "measure.hpp"
@@ -11,29 +13,45 @@
 
 using namespace tessary;
 
+namespace {
+
+void compare(const std::string& tessaryCli, const std::string& script, const std::string& plan) {
+    auto bytes = readFileBytes(plan);
+    int pages = 0;
+    auto bare = bench::measureInChild([&] {
+        auto doc = pdf::Document::open(bytes);
+        pages = doc->pageCount();
+        for (int i = 0; i < doc->pageCount(); ++i)
+            doc->page(i)->countGlyphs();
+    });
+    auto analyze = bench::measureCommand({tessaryCli, "analyze", "--json", plan});
+    auto pdfjs = bench::measureCommand({"node", script, plan});
+    fmt::print("-- {} ({:.1f} MiB)\n", std::filesystem::path(plan).filename().string(),
+               static_cast<double>(bytes->size()) / 1048576.0);
+    fmt::print("{}\n", bench::describe("bare MuPDF glyph pass", bare));
+    fmt::print("{}\n", bench::describe("tessary analyze --json (complete)", analyze));
+    fmt::print("{}\n", bench::describe("pdf.js text content of every page", pdfjs));
+    fmt::print("pdf.js / tessary analyze:          {:.2f}x faster (goal >= 6)\n",
+               pdfjs.seconds / analyze.seconds);
+    fmt::print("tessary analyze / bare pass, wall: {:.2f} (goal <= 1.5)\n",
+               analyze.seconds / bare.seconds);
+    fmt::print("tessary analyze / bare pass, CPU:  {:.2f} (goal <= 2)\n",
+               analyze.cpuSeconds / bare.cpuSeconds);
+    fmt::print("peak memory of tessary analyze:    {:.0f} MiB (goal < 400)\n", analyze.peakMiB);
+    // The next file's children must not inherit (and print again) what is still buffered.
+    std::fflush(stdout);
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: %s TESSARY PDFJS_SCRIPT PLAN.pdf\n", argv[0]);
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: %s TESSARY PDFJS_SCRIPT PLAN.pdf [PLAN.pdf ...]\n", argv[0]);
         return 2;
     }
     try {
-        std::string tessaryCli = argv[1], script = argv[2], plan = argv[3];
-        auto bytes = readFileBytes(plan);
-        auto bare = bench::measureInChild([&] {
-            auto doc = pdf::Document::open(bytes);
-            for (int i = 0; i < doc->pageCount(); ++i)
-                doc->page(i)->countGlyphs();
-        });
-        auto analyze = bench::measureCommand({tessaryCli, "analyze", "--json", plan});
-        auto pdfjs = bench::measureCommand({"node", script, plan});
-        fmt::print("{}\n", bench::describe("bare MuPDF glyph pass", bare));
-        fmt::print("{}\n", bench::describe("tessary analyze --json (complete)", analyze));
-        fmt::print("{}\n", bench::describe("pdf.js text content of every page", pdfjs));
-        fmt::print("pdf.js / tessary analyze:     {:.2f}x faster (goal >= 5)\n",
-                   pdfjs.seconds / analyze.seconds);
-        fmt::print("tessary analyze / bare pass:  {:.2f} (goal <= 2.5)\n",
-                   analyze.seconds / bare.seconds);
-        fmt::print("peak memory of tessary analyze: {:.0f} MiB (goal < 1024)\n", analyze.peakMiB);
+        for (int i = 3; i < argc; ++i)
+            compare(argv[1], argv[2], argv[i]);
         return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());

@@ -94,7 +94,8 @@ Measurement measureCommand(const std::vector<std::string>& argv) {
 }
 
 std::string describe(const std::string& name, const Measurement& m) {
-    return fmt::format("{:<44} {:>8.3f} s   peak {:>7.1f} MiB", name, m.seconds, m.peakMiB);
+    return fmt::format("{:<44} {:>8.3f} s   CPU {:>8.3f} s   peak {:>7.1f} MiB", name, m.seconds,
+                       m.cpuSeconds, m.peakMiB);
 }
 
 } // namespace tessary::bench

@@ -1,23 +1,27 @@
 #!/usr/bin/env bash
-# Builds the release preset, generates the 300-sheet dense set and runs every benchmark.
+# Builds the release preset, generates the 300-sheet dense set (written by our PDF builder and
+# through Cairo) and runs every benchmark.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 tools/setup.sh
 cmake --preset release >/dev/null
-cmake --build --preset release --target tessary planset-dense example-planset bench-read-pages bench-detect bench-analyze bench-writers bench-site bench-run bench-overlay bench-walkthrough
+cmake --build --preset release --target tessary planset-dense planset-dense-cairo example-planset bench-read-pages bench-detect bench-analyze bench-writers bench-site bench-run bench-overlay bench-walkthrough
 mkdir -p build/bench
 dense=build/bench/dense-300.pdf
 [ -f "$dense" ] || build/release/tools/planset/planset-dense "$dense"
+cairo=build/bench/dense-cairo-300.pdf
+[ -f "$cairo" ] || build/release/tools/planset/cairo/planset-dense-cairo "$cairo"
 (cd tools/bench/pdfjs && npm ci --no-audit --no-fund --silent)
 
 echo "== Page reading =="
 build/release/tools/bench/bench-read-pages "$dense"
+build/release/tools/bench/bench-read-pages "$cairo"
 echo
 echo "== Item detection =="
 build/release/tools/bench/bench-detect "$dense"
 echo
 echo "== Complete analysis =="
-build/release/tools/bench/bench-analyze build/release/cli/tessary tools/bench/pdfjs/extract_text.mjs "$dense"
+build/release/tools/bench/bench-analyze build/release/cli/tessary tools/bench/pdfjs/extract_text.mjs "$dense" "$cairo"
 echo
 echo "== Site model =="
 build/release/tools/bench/bench-site "$dense"

@@ -6,19 +6,19 @@
 
 namespace planset::dense {
 
-void centeredText(PageBuilder& page, double x, double y, double size, std::string_view s,
+void centeredText(Canvas& page, double x, double y, double size, std::string_view s,
                   Font font) {
     page.text(x - textWidth(font, s, size) / 2, y, size, s, 0, font);
 }
 
-void circleTag(PageBuilder& page, double x, double y, double size, std::string_view s) {
+void circleTag(Canvas& page, double x, double y, double size, std::string_view s) {
     const double radius =
         std::max(size * 0.9, textWidth(Font::Helvetica, s, size) / 2 + size * 0.3);
     page.circle({x, y}, radius);
     centeredText(page, x, y - size * 0.35, size, s);
 }
 
-void hexagonTag(PageBuilder& page, double x, double y, double size, std::string_view s) {
+void hexagonTag(Canvas& page, double x, double y, double size, std::string_view s) {
     const double half = std::max(size * 0.9, textWidth(Font::Helvetica, s, size) / 2 + size * 0.4);
     const double rise = size * 0.8;
     page.polyline({{x - half - rise * 0.6, y},
@@ -31,7 +31,7 @@ void hexagonTag(PageBuilder& page, double x, double y, double size, std::string_
     centeredText(page, x, y - size * 0.35, size, s);
 }
 
-void dimension(PageBuilder& page, Point a, Point b, std::string_view s, double size) {
+void dimension(Canvas& page, Point a, Point b, std::string_view s, double size) {
     const bool vertical = std::abs(b.x - a.x) < std::abs(b.y - a.y);
     const double tick = size * 0.6;
     page.line(a, b);
@@ -47,7 +47,7 @@ void dimension(PageBuilder& page, Point a, Point b, std::string_view s, double s
     }
 }
 
-void planTitle(PageBuilder& page, const SheetInfo& sheet) {
+void planTitle(Canvas& page, const SheetInfo& sheet) {
     const std::string title = sheet.title.substr(0, sheet.title.find(" - "));
     page.text(kPlanArea.x0 + 16, kPlanArea.y0 + 22, 14, title, 0, Font::HelveticaBold);
     page.lineWidth(1);

@@ -22,7 +22,7 @@ constexpr Box building() {
             kGridOrigin.y + (kGridRows - 1) * kBayHeight};
 }
 
-void grid(PageBuilder& page) {
+void grid(Canvas& page) {
     const Box b = building();
     page.lineWidth(0.3);
     page.dash({18, 4, 3, 4});
@@ -64,7 +64,7 @@ void splitRooms(const Box& part, Random& random, std::vector<Box>& rooms) {
     }
 }
 
-void roomsAndDoors(PageBuilder& page, const std::vector<Box>& rooms, Random& random) {
+void roomsAndDoors(Canvas& page, const std::vector<Box>& rooms, Random& random) {
     const auto& words = vocabulary();
     for (std::size_t i = 0; i < rooms.size(); ++i) {
         const Box& room = rooms[i];
@@ -94,7 +94,7 @@ void roomsAndDoors(PageBuilder& page, const std::vector<Box>& rooms, Random& ran
     }
 }
 
-void windowsAndDimensions(PageBuilder& page, Random& random) {
+void windowsAndDimensions(Canvas& page, Random& random) {
     const Box b = building();
     page.lineWidth(0.5);
     for (double x = b.x0 + 30; x < b.x1 - 20; x += 60) {
@@ -122,7 +122,7 @@ void windowsAndDimensions(PageBuilder& page, Random& random) {
     dimension(page, {b.x0 - 100, b.y0}, {b.x0 - 100, b.y1}, feetInches(b.height() / 9), 7);
 }
 
-void devices(PageBuilder& page, Random& random) {
+void devices(Canvas& page, Random& random) {
     const auto& words = vocabulary();
     const Box b = building();
     page.lineWidth(0.3);
@@ -144,7 +144,7 @@ void devices(PageBuilder& page, Random& random) {
     }
 }
 
-void planTitleAndMarks(PageBuilder& page, const SheetInfo& sheet) {
+void planTitleAndMarks(Canvas& page, const SheetInfo& sheet) {
     planTitle(page, sheet);
     page.circle({kPlanArea.x0 + 320, kPlanArea.y0 + 22}, 14);
     page.line({kPlanArea.x0 + 320, kPlanArea.y0 + 8}, {kPlanArea.x0 + 320, kPlanArea.y0 + 44});
@@ -153,7 +153,7 @@ void planTitleAndMarks(PageBuilder& page, const SheetInfo& sheet) {
 
 } // namespace
 
-void drawFloorPlan(PageBuilder& page, const SheetInfo& sheet, Random& random) {
+void drawFloorPlan(Canvas& page, const SheetInfo& sheet, Random& random) {
     grid(page);
     std::vector<Box> rooms;
     splitRooms(building(), random, rooms);

@@ -14,7 +14,7 @@ constexpr int kMixedNoteLines = 14;
 
 } // namespace
 
-void drawScannedSheet(PageBuilder& page, const SheetInfo& sheet, Random& random) {
+void drawScannedSheet(Canvas& page, const SheetInfo& sheet, Random& random) {
     page.image(0, 0, kSheetWidth, kSheetHeight, kScanPixelsWide, kScanPixelsHigh);
     page.fillColor({0.75, 0.1, 0.1});
     page.strokeColor({0.75, 0.1, 0.1});
@@ -29,7 +29,7 @@ void drawScannedSheet(PageBuilder& page, const SheetInfo& sheet, Random& random)
     page.strokeColor({0, 0, 0});
 }
 
-void drawMixedSheet(PageBuilder& page, const SheetInfo& sheet, Random& random) {
+void drawMixedSheet(Canvas& page, const SheetInfo& sheet, Random& random) {
     drawBorderAndTitleBlock(page, sheet);
     page.image(kPlanArea.x0, kPlanArea.y0, kPlanArea.width(), kPlanArea.height(),
                kScanPixelsWide * 2 / 3, kScanPixelsHigh);

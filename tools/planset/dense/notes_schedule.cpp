@@ -14,7 +14,7 @@ constexpr double kCellSize = 5.5;
 constexpr double kRowHeight = 9;
 constexpr int kGeneralNoteLines = 48;
 
-double keyedNotes(PageBuilder& page, double top) {
+double keyedNotes(Canvas& page, double top) {
     const auto& words = vocabulary();
     page.text(kNotesColumn.x0, top, 9, "KEYED NOTES:", 0, Font::HelveticaBold);
     double y = top - 16;
@@ -28,7 +28,7 @@ double keyedNotes(PageBuilder& page, double top) {
     return y - 8;
 }
 
-double legend(PageBuilder& page, double top) {
+double legend(Canvas& page, double top) {
     const auto& words = vocabulary();
     page.text(kNotesColumn.x0, top, 9, "LEGEND", 0, Font::HelveticaBold);
     double y = top - 14;
@@ -87,7 +87,7 @@ std::string doorCell(std::size_t column, int row, Random& random) {
     }
 }
 
-void schedule(PageBuilder& page, const SheetInfo& sheet, double top, Random& random) {
+void schedule(Canvas& page, const SheetInfo& sheet, double top, Random& random) {
     const bool civil =
         sheet.discipline == Discipline::Civil || sheet.discipline == Discipline::Landscape;
     static constexpr std::array<Column, 7> civilColumns = {{{"STRUCTURE", 56},
@@ -134,7 +134,7 @@ void schedule(PageBuilder& page, const SheetInfo& sheet, double top, Random& ran
 
 } // namespace
 
-double drawGeneralNotes(PageBuilder& page, double top, int maxLines, Random& random) {
+double drawGeneralNotes(Canvas& page, double top, int maxLines, Random& random) {
     const auto& notes = vocabulary().generalNotes;
     page.text(kNotesColumn.x0, top, 10, "GENERAL NOTES:", 0, Font::HelveticaBold);
     double y = top - 16;
@@ -154,7 +154,7 @@ double drawGeneralNotes(PageBuilder& page, double top, int maxLines, Random& ran
     return y;
 }
 
-void drawNotesAndSchedule(PageBuilder& page, const SheetInfo& sheet, Random& random) {
+void drawNotesAndSchedule(Canvas& page, const SheetInfo& sheet, Random& random) {
     page.strokeColor({0, 0, 0});
     page.lineWidth(0.5);
     double y = drawGeneralNotes(page, kNotesColumn.y1 - 10, kGeneralNoteLines, random) - 14;

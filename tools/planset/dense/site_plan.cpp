@@ -38,7 +38,7 @@ double scaleFeet(const SheetInfo& sheet) {
     return equals == std::string::npos ? 30 : std::atof(sheet.scale.c_str() + equals + 2);
 }
 
-void contours(PageBuilder& page, const Terrain& terrain, Random& random) {
+void contours(Canvas& page, const Terrain& terrain, Random& random) {
     const double spacing = (kPlanArea.height() - 240) / kContours;
     for (int set = 0; set < 2; ++set) {
         const bool existing = set == 0;
@@ -70,7 +70,7 @@ void contours(PageBuilder& page, const Terrain& terrain, Random& random) {
     page.strokeColor({0, 0, 0});
 }
 
-void buildingAndParking(PageBuilder& page, Random& random) {
+void buildingAndParking(Canvas& page, Random& random) {
     const double x = random.uniform(300, 800), y = random.uniform(800, 1100);
     const double w = 420, h = 250;
     page.lineWidth(2);
@@ -104,7 +104,7 @@ void buildingAndParking(PageBuilder& page, Random& random) {
 // Pipe directions in degrees: text along them reads at 0, 30 or 90.
 constexpr double kPipeAngles[] = {0, 90, 30, 180, 270, 210};
 
-void stormNetwork(PageBuilder& page, int network, Random& random) {
+void stormNetwork(Canvas& page, int network, Random& random) {
     const auto& words = vocabulary();
     Point at{random.uniform(kPlanArea.x0 + 100, kPlanArea.x1 - 100),
              random.uniform(kPlanArea.y0 + 100, kPlanArea.y1 - 100)};
@@ -154,7 +154,7 @@ void stormNetwork(PageBuilder& page, int network, Random& random) {
     page.lineWidth(0.5);
 }
 
-void spotElevations(PageBuilder& page, const Terrain& terrain, Random& random) {
+void spotElevations(Canvas& page, const Terrain& terrain, Random& random) {
     page.lineWidth(0.3);
     for (int i = 0; i < kSpotElevations; ++i) {
         const double x = random.uniform(kPlanArea.x0 + 8, kPlanArea.x1 - 30);
@@ -176,7 +176,7 @@ void spotElevations(PageBuilder& page, const Terrain& terrain, Random& random) {
     }
 }
 
-void dimensions(PageBuilder& page, const SheetInfo& sheet, Random& random) {
+void dimensions(Canvas& page, const SheetInfo& sheet, Random& random) {
     const double feetPerPoint = scaleFeet(sheet) / 72;
     page.lineWidth(0.25);
     for (int i = 0; i < kDimensions; ++i) {
@@ -191,7 +191,7 @@ void dimensions(PageBuilder& page, const SheetInfo& sheet, Random& random) {
     }
 }
 
-void annotations(PageBuilder& page, Random& random) {
+void annotations(Canvas& page, Random& random) {
     page.lineWidth(0.4);
     for (int i = 0; i < kKeyedTags; ++i) {
         const double x = random.uniform(kPlanArea.x0 + 20, kPlanArea.x1 - 20);
@@ -218,7 +218,7 @@ void annotations(PageBuilder& page, Random& random) {
     }
 }
 
-void planTitleAndMarks(PageBuilder& page, const SheetInfo& sheet) {
+void planTitleAndMarks(Canvas& page, const SheetInfo& sheet) {
     planTitle(page, sheet);
     const double feet = scaleFeet(sheet);
     const double barX = kPlanArea.x0 + 240;
@@ -237,7 +237,7 @@ void planTitleAndMarks(PageBuilder& page, const SheetInfo& sheet) {
 
 } // namespace
 
-void drawSitePlan(PageBuilder& page, const SheetInfo& sheet, Random& random) {
+void drawSitePlan(Canvas& page, const SheetInfo& sheet, Random& random) {
     const Terrain terrain{random.uniform(0, 6), random.uniform(0, 6), random.uniform(0, 6),
                           static_cast<double>(random.between(780, 840))};
     contours(page, terrain, random);

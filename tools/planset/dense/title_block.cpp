@@ -13,11 +13,11 @@ constexpr double kNumberSize = 36;
 constexpr double kTitleSize = 20;
 constexpr double kTitleLeading = 24;
 
-void separator(PageBuilder& page, double y) {
+void separator(Canvas& page, double y) {
     page.line({kTitleBlock.x0, y}, {kTitleBlock.x1, y});
 }
 
-void revisions(PageBuilder& page, const SheetInfo& sheet) {
+void revisions(Canvas& page, const SheetInfo& sheet) {
     page.text(kLeft, 1398, 6, "REV", 0, Font::HelveticaBold);
     page.text(kLeft + 24, 1398, 6, "DATE", 0, Font::HelveticaBold);
     page.text(kLeft + 72, 1398, 6, "DESCRIPTION", 0, Font::HelveticaBold);
@@ -30,7 +30,7 @@ void revisions(PageBuilder& page, const SheetInfo& sheet) {
     }
 }
 
-void seal(PageBuilder& page) {
+void seal(Canvas& page) {
     const Point centre{(kTitleBlock.x0 + kTitleBlock.x1) / 2, 1262};
     page.circle(centre, 62);
     page.circle(centre, 48);
@@ -39,7 +39,7 @@ void seal(PageBuilder& page) {
     centeredText(page, centre.x, centre.y - 14, 6, "NO. 48211");
 }
 
-void fields(PageBuilder& page) {
+void fields(Canvas& page) {
     page.text(kLeft, 1168, 7, "DRAWN BY: JTK");
     page.text(kLeft, 1156, 7, "CHECKED BY: RMS");
     page.text(kLeft, 1144, 7, "DATE: 03/14/2025");
@@ -47,7 +47,7 @@ void fields(PageBuilder& page) {
 }
 
 // A small key map with the sheet's area filled.
-void keyPlan(PageBuilder& page, const SheetInfo& sheet) {
+void keyPlan(Canvas& page, const SheetInfo& sheet) {
     const double x = kLeft + 20, y = 960, w = kInnerWidth - 40, h = 120;
     page.text(kLeft, y + h + 14, 7, "KEY PLAN", 0, Font::HelveticaBold);
     page.rect(x, y, w, h);
@@ -59,9 +59,10 @@ void keyPlan(PageBuilder& page, const SheetInfo& sheet) {
 
 } // namespace
 
-void drawBorderAndTitleBlock(PageBuilder& page, const SheetInfo& sheet) {
+void drawBorderAndTitleBlock(Canvas& page, const SheetInfo& sheet) {
     page.strokeColor({0, 0, 0});
     page.fillColor({0, 0, 0});
+    page.beginShared("border and firm");
     page.lineWidth(2);
     page.rect(24, 24, kSheetWidth - 48, kSheetHeight - 48);
     page.lineWidth(1);
@@ -77,12 +78,15 @@ void drawBorderAndTitleBlock(PageBuilder& page, const SheetInfo& sheet) {
     page.text(kLeft, 1436, 8, "PHASE 2 SITE IMPROVEMENTS");
     page.text(kLeft, 1424, 8, "MAPLE FALLS, OREGON");
     separator(page, 1410);
+    page.endShared();
     revisions(page, sheet);
+    page.beginShared("seal and fields");
     separator(page, 1340);
     seal(page);
     separator(page, 1184);
     fields(page);
     separator(page, 1120);
+    page.endShared();
     keyPlan(page, sheet);
 
     const auto titleLines = wrapWords(sheet.title, Font::HelveticaBold, kTitleSize, kInnerWidth);
