@@ -15,6 +15,7 @@
 #include "app/service/request_guard.hpp"
 #include "app/standin/standin_service.hpp"
 #include "app/store/local_store.hpp"
+#include "stop_signals.hpp"
 
 namespace tessary::cli {
 
@@ -98,6 +99,11 @@ CLI::App* addServeCommand(CLI::App& app, ServeOptions& options) {
 int runServe(const ServeOptions& options) {
     const fs::path data = options.dataDir.empty() ? defaultStoreFolder() : fs::path(options.dataDir);
     httplib::Server server;
+    // SIGINT or SIGTERM: stop listening, let a run in progress finish and be stored, then end.
+    const StopSignals signals([&server] {
+        std::cout << "Stopping." << std::endl;
+        server.stop();
+    });
     const int port = options.port == 0 ? server.bind_to_any_port("127.0.0.1")
                                        : (server.bind_to_port("127.0.0.1", options.port) ? options.port : -1);
     if (port <= 0)
