@@ -53,6 +53,14 @@ void answer(const HttpResponse& response, httplib::Response& res) {
             });
         return;
     }
+    if (response.sharedBody) {
+        res.set_content_provider(
+            response.sharedBody->size(), response.contentType,
+            [bytes = response.sharedBody](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                return sink.write(reinterpret_cast<const char*>(bytes->data()) + offset, length);
+            });
+        return;
+    }
     if (!response.contentType.empty()) res.set_content(response.body, response.contentType);
 }
 

@@ -130,7 +130,7 @@ HttpResponse EngineRoutes::file(const SignedInUser& who, const std::string& rest
     if (!bytes) return sentenceResponse(404, "There is no such file.");
     HttpResponse response;
     response.contentType = deliverableMimeType(key->substr(key->rfind('/') + 1));
-    response.body.assign((*bytes)->begin(), (*bytes)->end());
+    response.sharedBody = *bytes;
     return response;
 }
 

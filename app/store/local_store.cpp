@@ -192,7 +192,8 @@ std::string LocalStore::listPlanSetsJson(const std::string& accountId) const {
             if (list.size() > 1) list += ',';
             rows.appendText(0, list);
         }
-        return list + "]";
+        list += ']';
+        return list;
     });
 }
 
