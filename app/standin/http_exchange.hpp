@@ -3,7 +3,9 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace tessary {
 
@@ -28,6 +30,9 @@ struct HttpResponse {
     std::string contentType = "application/json";
     std::map<std::string, std::string> headers;
     std::string body;
+    // When set, the body is these bytes instead of `body`, sent as they are without a copy (a
+    // stored file of tens of MB).
+    std::shared_ptr<const std::vector<unsigned char>> sharedBody;
     // When set, the body is streamed: called once with a writer, it writes until it is done.
     std::function<void(const StreamWrite&)> stream;
 };

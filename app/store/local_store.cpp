@@ -116,6 +116,10 @@ public:
         if (rc != SQLITE_DONE) db_.fail(rc, writing_);
         return false;
     }
+    void appendText(int column, std::string& to) const {
+        const auto* chars = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+        if (chars) to.append(chars, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column)));
+    }
     std::string text(int column) const {
         const auto* chars = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
         return chars ? std::string(chars, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column)))
@@ -178,6 +182,21 @@ std::vector<StoredPlanSet> LocalStore::listPlanSets(const std::string& accountId
     return sets;
 }
 
+std::string LocalStore::listPlanSetsJson(const std::string& accountId) const {
+    return withDatabase(false, [&](Database& db) {
+        Statement rows(
+            db, "SELECT record FROM sets WHERE account_id = ? ORDER BY created_at DESC, id ASC", false);
+        rows.bind(1, accountId);
+        std::string list = "[";
+        while (rows.step()) {
+            if (list.size() > 1) list += ',';
+            rows.appendText(0, list);
+        }
+        list += ']';
+        return list;
+    });
+}
+
 void LocalStore::putPlanSet(const StoredPlanSet& set) const {
     const std::string record = Json(set).dump(-1, ' ', false, Json::error_handler_t::replace);
     withDatabase(true, [&](Database& db) {
@@ -203,14 +222,17 @@ void LocalStore::putFile(const std::string& key, const FileBytes& bytes) const {
     });
 }
 
+std::optional<std::string> LocalStore::fileSha256(const std::string& key) const {
+    return withDatabase(false, [&](Database& db) -> std::optional<std::string> {
+        Statement get(db, "SELECT sha256 FROM files WHERE key = ?", false);
+        get.bind(1, key);
+        if (!get.step()) return std::nullopt;
+        return get.text(0);
+    });
+}
+
 std::optional<FileBytes> LocalStore::getFile(const std::string& key) const {
-    const std::optional<std::string> sha256 =
-        withDatabase(false, [&](Database& db) -> std::optional<std::string> {
-            Statement get(db, "SELECT sha256 FROM files WHERE key = ?", false);
-            get.bind(1, key);
-            if (!get.step()) return std::nullopt;
-            return get.text(0);
-        });
+    const std::optional<std::string> sha256 = fileSha256(key);
     if (!sha256) return std::nullopt;
     return BlobFiles(folder_).get(*sha256);
 }

@@ -28,12 +28,17 @@ public:
 
     // The account's plan sets, newest `createdAt` first, equal times by ascending id.
     std::vector<StoredPlanSet> listPlanSets(const std::string& accountId) const;
+    // The same list as one JSON array of the records as stored, without reading them into
+    // records and writing them out again: what the service answers for a listing.
+    std::string listPlanSetsJson(const std::string& accountId) const;
     // Stores or replaces the record under its id.
     void putPlanSet(const StoredPlanSet& set) const;
     // The bytes reach the disk before the key points at them.
     void putFile(const std::string& key, const FileBytes& bytes) const;
     // The stored bytes, or nothing when the key is absent.
     std::optional<FileBytes> getFile(const std::string& key) const;
+    // The SHA-256 of the bytes stored under the key, or nothing when the key is absent.
+    std::optional<std::string> fileSha256(const std::string& key) const;
     // The account a stored plan set belongs to; nothing when no plan set has the id.
     std::optional<std::string> accountOfPlanSet(const std::string& planSetId) const;
     // The records export of the account (its JSON object).
