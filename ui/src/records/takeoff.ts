@@ -1,0 +1,125 @@
+// The Takeoff result as the engine writes it: one record per analysed plan set, with the
+// engine's field names.
+
+export interface PlanSetRecord {
+  name: string;
+  fileName: string;
+  bytes: number;
+  pages: number;
+}
+
+export interface Sheet {
+  page: number;
+  number: string;
+  title: string;
+  scale: string | null;
+  kind: "vector" | "mixed" | "raster";
+  widthIn: number;
+  heightIn: number;
+  label: string;
+}
+
+export interface Location {
+  page: number;
+  sheet: string;
+  x: number;
+  y: number;
+  x0: number;
+  y0: number;
+  x1: number;
+  y1: number;
+  inX: number;
+  inY: number;
+  text: string;
+}
+
+export interface Item {
+  key: string;
+  mark: string;
+  category: string;
+  description: string;
+  dimensions: string;
+  spec: string;
+  quantity: number;
+  quantityKnown: boolean;
+  work: "new" | "removal";
+  unit: string;
+  sheets: string[];
+  locs: Location[];
+  status: "OK" | "VERIFY";
+  reason: string;
+  note?: string;
+  source: string;
+  existing?: boolean;
+  n: number;
+}
+
+export interface ConflictValue {
+  value: string;
+  display: string;
+  locs: Location[];
+}
+
+export interface Conflict {
+  id: string;
+  kind: string;
+  attribute: string;
+  subject: string;
+  values: ConflictValue[];
+  headline: string;
+  why: string;
+  delta: string;
+  severity: "high" | "medium";
+}
+
+export interface TotalPart {
+  unit: string;
+  work: "new" | "removal";
+  total: number;
+}
+
+export interface CategoryTotal {
+  category: string;
+  label: string;
+  unitHint: string;
+  rows: number;
+  verify: number;
+  unknown: number;
+  parts: TotalPart[];
+  display: string;
+  empty: boolean;
+}
+
+export interface Truth {
+  found: number;
+  categorized: number;
+  other: number;
+  unknown: number;
+  verify: number;
+  offSheet: number;
+  sheetsWithNoItems: string[];
+  ok: boolean;
+  misses: string[];
+}
+
+export interface SiteDataRow {
+  label: string;
+  value: number;
+  unit: string;
+  loc: Location;
+}
+
+export interface TakeoffResult {
+  engineVersion: string;
+  planSet: PlanSetRecord;
+  sheets: Sheet[];
+  items: Item[];
+  conflicts: Conflict[];
+  totals: CategoryTotal[];
+  truth: Truth;
+  areas: SiteDataRow[];
+  notes: string[];
+  startedAt: string;
+  finishedAt: string;
+  elapsedMs: number;
+}

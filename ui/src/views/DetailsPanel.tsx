@@ -1,0 +1,50 @@
+// The details panel while a version is shown: the picked item or conflict, else the run.
+import type { StoredPlanSet, VersionRecord } from "../records/stored_plan_set";
+import { ConflictPanel } from "./ConflictPanel";
+import { deliverableMimeType, readDeliverable, savedCopyName } from "./deliverables";
+import type { DeliverableHost } from "./host";
+import { ItemPanel } from "./ItemPanel";
+import type { AccessToken } from "./overlay_tiles";
+import { backToRun, showLocation, type Picking } from "./picking";
+import { RunPanel } from "./RunPanel";
+
+export interface DetailsPanelProps {
+  planSet: Pick<StoredPlanSet, "id" | "name">;
+  version: VersionRecord;
+  picking: Picking;
+  onPicking(update: (picking: Picking) => Picking): void;
+  host: DeliverableHost;
+  accessToken: AccessToken;
+}
+
+export function DetailsPanel({ planSet, version, picking, onPicking, host, accessToken }: DetailsPanelProps) {
+  const result = version.result;
+  const selection = picking.selection;
+  const back = () => onPicking(backToRun);
+  if (selection?.kind === "item") {
+    const item = result.items.find((candidate) => candidate.n === selection.n);
+    if (item)
+      return <ItemPanel item={item} onBack={back} onShow={(location) => onPicking((p) => showLocation(p, location, "gold"))} />;
+  }
+  if (selection?.kind === "conflict") {
+    const conflict = result.conflicts.find((candidate) => candidate.id === selection.id);
+    if (conflict)
+      return (
+        <ConflictPanel conflict={conflict} onBack={back} onShow={(location) => onPicking((p) => showLocation(p, location, "flag"))} />
+      );
+  }
+  const save = async (fileName: string) => {
+    const bytes = await readDeliverable(accessToken, planSet.id, version.n, fileName);
+    if (bytes) await host.saveFile(savedCopyName(planSet.name, version.n, fileName), bytes, deliverableMimeType(fileName));
+  };
+  return (
+    <RunPanel
+      result={result}
+      version={version}
+      desktop={host.isDesktop}
+      onConflicts={() => onPicking((p) => ({ ...p, view: "conflicts" }))}
+      onSave={(fileName) => void save(fileName)}
+      onReveal={(folder) => void host.revealFolder(folder)}
+    />
+  );
+}

@@ -1,0 +1,43 @@
+// Texts the result views show: locations, sheet labels, quantities, sizes and elapsed times.
+import type { Location, Sheet } from "../records/takeoff";
+
+// "{x} in right, {y} in down" with one decimal each.
+export function whereOnSheet(location: Pick<Location, "inX" | "inY">): string {
+  return `${location.inX.toFixed(1)} in right, ${location.inY.toFixed(1)} in down`;
+}
+
+// "{sheet} · {x} in right, {y} in down".
+export function locationLabel(location: Pick<Location, "sheet" | "inX" | "inY">): string {
+  return `${location.sheet} · ${whereOnSheet(location)}`;
+}
+
+// All lower case, then each letter or digit at the start or after white space upper case.
+export function titleCase(text: string): string {
+  return text.toLowerCase().replace(/(^|\s)\w/g, (start) => start.toUpperCase());
+}
+
+// The viewer's name of a sheet: its label, then " · " and its title in title case when it has one.
+export function sheetLabel(sheet: Pick<Sheet, "label" | "title">): string {
+  return sheet.title ? `${sheet.label} · ${titleCase(sheet.title)}` : sheet.label;
+}
+
+const usFormat = new Intl.NumberFormat("en-US", { maximumFractionDigits: 3 });
+
+// US number format: digit grouping, at most three decimals.
+export function usNumber(value: number): string {
+  return usFormat.format(value);
+}
+
+const mebibyte = 1048576;
+
+// A file size in MB: one decimal above one MB, two otherwise.
+export function sizeText(bytes: number): string {
+  return `${(bytes / 1024 / 1024).toFixed(bytes > mebibyte ? 1 : 2)} MB`;
+}
+
+// Elapsed time, long format: "12.3 s" below a minute, else "2 min 5 s" of whole seconds.
+export function elapsedLong(ms: number): string {
+  if (ms < 60000) return `${(ms / 1000).toFixed(1)} s`;
+  const seconds = Math.round(ms / 1000);
+  return `${Math.floor(seconds / 60)} min ${seconds % 60} s`;
+}
