@@ -1,9 +1,26 @@
-// A plan set as the local store keeps it: its versions, each with its result and the five
-// deliverables' sizes and digests.
-import type { TakeoffResult } from "./takeoff";
+// A plan set as the local store keeps it, with its delivered versions (oldest first).
+import type { TakeoffResult } from "./takeoff_result";
+
+export const deliverableNames = [
+  "Overlay.pdf",
+  "Schedule.xlsx",
+  "Discrepancies.md",
+  "Summary.pdf",
+  "Walkthrough.mp4",
+] as const;
+
+export type DeliverableName = (typeof deliverableNames)[number];
+
+export const deliverableMimeTypes: Record<DeliverableName, string> = {
+  "Overlay.pdf": "application/pdf",
+  "Schedule.xlsx": "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet",
+  "Discrepancies.md": "text/markdown",
+  "Summary.pdf": "application/pdf",
+  "Walkthrough.mp4": "video/mp4",
+};
 
 export interface DeliverableFile {
-  name: string;
+  name: DeliverableName;
   bytes: number;
   sha256: string;
 }
@@ -15,7 +32,7 @@ export interface VersionRecord {
   result: TakeoffResult;
   files: DeliverableFile[];
   folder: string | null;
-  // The site model travels with the version; the result views do not read it.
+  // The Site model travels as the engine wrote it; the walk reads it.
   site: unknown;
   delivered: boolean;
 }
@@ -28,4 +45,9 @@ export interface StoredPlanSet {
   bytes: number;
   createdAt: string;
   versions: VersionRecord[];
+}
+
+// The key of one deliverable of one version in the file store.
+export function fileKey(planSetId: string, n: number, fileName: DeliverableName): string {
+  return `${planSetId}/v${n}/${fileName}`;
 }

@@ -1,5 +1,5 @@
 // The details of a picked conflict: its readings and where each is found.
-import type { Conflict, Location } from "../records/takeoff";
+import type { ConflictRecord as Conflict, LocationRecord as Location } from "../records/takeoff_result";
 import { conflictTitle } from "./ConflictsView";
 import { locationLabel } from "./format";
 

@@ -1,5 +1,5 @@
 // Every conflict between sheets: what disagrees, where each reading is, and why it costs money.
-import type { Conflict, Location } from "../records/takeoff";
+import type { ConflictRecord as Conflict, LocationRecord as Location } from "../records/takeoff_result";
 import { whereOnSheet } from "./format";
 
 export interface ConflictsViewProps {

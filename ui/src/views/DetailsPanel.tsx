@@ -1,7 +1,7 @@
 // The details panel while a version is shown: the picked item or conflict, else the run.
-import type { StoredPlanSet, VersionRecord } from "../records/stored_plan_set";
+import { deliverableMimeTypes, type DeliverableName, type StoredPlanSet, type VersionRecord } from "../records/stored_plan_set";
 import { ConflictPanel } from "./ConflictPanel";
-import { deliverableMimeType, readDeliverable, savedCopyName } from "./deliverables";
+import { readDeliverable, savedCopyName } from "./deliverables";
 import type { DeliverableHost } from "./host";
 import { ItemPanel } from "./ItemPanel";
 import type { AccessToken } from "./overlay_tiles";
@@ -33,9 +33,9 @@ export function DetailsPanel({ planSet, version, picking, onPicking, host, acces
         <ConflictPanel conflict={conflict} onBack={back} onShow={(location) => onPicking((p) => showLocation(p, location, "flag"))} />
       );
   }
-  const save = async (fileName: string) => {
+  const save = async (fileName: DeliverableName) => {
     const bytes = await readDeliverable(accessToken, planSet.id, version.n, fileName);
-    if (bytes) await host.saveFile(savedCopyName(planSet.name, version.n, fileName), bytes, deliverableMimeType(fileName));
+    if (bytes) await host.saveFile(savedCopyName(planSet.name, version.n, fileName), bytes, deliverableMimeTypes[fileName]);
   };
   return (
     <RunPanel

@@ -1,5 +1,5 @@
 // The details of a picked item: what it is, how many, and where it is on the sheets.
-import type { Item, Location } from "../records/takeoff";
+import type { ItemRecord as Item, LocationRecord as Location } from "../records/takeoff_result";
 import { categoryInfo } from "./categories";
 import { CategorySquare } from "./CategorySquare";
 import { locationLabel, usNumber } from "./format";

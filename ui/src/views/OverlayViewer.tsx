@@ -1,7 +1,7 @@
 // The marked-up sheets: a toolbar to page and zoom, and a stage that lays the page out at the
 // viewer's scale and draws only the tiles in view, sharper tiles over the coarser ones it has.
 import { useCallback, useEffect, useLayoutEffect, useMemo, useReducer, useRef, useState } from "react";
-import type { Sheet } from "../records/takeoff";
+import type { SheetRecord as Sheet } from "../records/takeoff_result";
 import { framing, pageLayout, tileRect, tilesInView, viewerPixelRatio, type Rect } from "./tile_layout";
 import { fetchOverlayPages, OverlayTiles, type AccessToken, type OverlayPages, type PageTile } from "./overlay_tiles";
 import { overlayPageOf, pageEntries } from "./overlay_pages";

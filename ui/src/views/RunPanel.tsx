@@ -1,9 +1,9 @@
 // The run at a glance: its figures, what it is sure of, totals by category, the deliverables
 // and the notes.
-import type { TakeoffResult } from "../records/takeoff";
+import type { TakeoffResult } from "../records/takeoff_result";
 import type { VersionRecord } from "../records/stored_plan_set";
 import { CategorySquare } from "./CategorySquare";
-import { deliverableNames } from "./deliverables";
+import { deliverableNames, type DeliverableName } from "../records/stored_plan_set";
 import { elapsedLong, sizeText } from "./format";
 import { TruthPanel } from "./TruthPanel";
 
@@ -12,7 +12,7 @@ export interface RunPanelProps {
   version: VersionRecord;
   desktop: boolean;
   onConflicts(): void;
-  onSave(fileName: string): void;
+  onSave(fileName: DeliverableName): void;
   onReveal(folder: string): void;
 }
 

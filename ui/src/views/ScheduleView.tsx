@@ -1,5 +1,5 @@
 // One row per item, as the schedule workbook has them, to read and pick from.
-import type { Item } from "../records/takeoff";
+import type { ItemRecord as Item } from "../records/takeoff_result";
 import { categoryInfo } from "./categories";
 import { CategorySquare } from "./CategorySquare";
 import { usNumber } from "./format";

@@ -1,5 +1,5 @@
 // What this takeoff is sure of, and where it falls short.
-import type { Truth } from "../records/takeoff";
+import type { TruthRecord as Truth } from "../records/takeoff_result";
 
 export function TruthPanel({ truth }: { truth: Truth }) {
   const rows: [string, number][] = [

@@ -1,5 +1,5 @@
 // Texts the result views show: locations, sheet labels, quantities, sizes and elapsed times.
-import type { Location, Sheet } from "../records/takeoff";
+import type { LocationRecord as Location, SheetRecord as Sheet } from "../records/takeoff_result";
 
 // "{x} in right, {y} in down" with one decimal each.
 export function whereOnSheet(location: Pick<Location, "inX" | "inY">): string {

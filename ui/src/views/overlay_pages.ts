@@ -1,5 +1,5 @@
 // The pages of an overlay: index pages first, then one page per sheet in sheet order.
-import type { Sheet } from "../records/takeoff";
+import type { SheetRecord as Sheet } from "../records/takeoff_result";
 import { sheetLabel } from "./format";
 
 // 1 index page up to 26 sheets, then one more per 40 sheets or part of 40.

@@ -1,5 +1,5 @@
 // What picking in the result views does to the workspace's view, selection and focus.
-import type { Conflict, Item, Location } from "../records/takeoff";
+import type { ConflictRecord as Conflict, ItemRecord as Item, LocationRecord as Location } from "../records/takeoff_result";
 
 export type View = "overlay" | "conflicts" | "schedule" | "help";
 export type Tone = "gold" | "flag";

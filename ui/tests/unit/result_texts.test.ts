@@ -2,8 +2,8 @@ import { describe, expect, test } from "vitest";
 import { elapsedLong, locationLabel, sheetLabel, sizeText, titleCase, usNumber } from "../../src/views/format";
 import { indexPageCount, overlayPageOf, pageEntries } from "../../src/views/overlay_pages";
 import { categoryInfo, cssColor } from "../../src/views/categories";
-import { deliverableMimeType, savedCopyName } from "../../src/views/deliverables";
-import type { Sheet } from "../../src/records/takeoff";
+import { savedCopyName } from "../../src/views/deliverables";
+import type { SheetRecord as Sheet } from "../../src/records/takeoff_result";
 
 function sheet(page: number, label: string, title = ""): Sheet {
   return { page, number: label, title, scale: null, kind: "vector", widthIn: 34, heightIn: 22, label };
@@ -49,10 +49,8 @@ describe("texts of the result views", () => {
     expect(categoryInfo("nonsense").label).toBe("Other");
   });
 
-  test("saved copies are named after the plan set and version and carry their MIME type", () => {
+  test("saved copies are named after the plan set and its version", () => {
     expect(savedCopyName("Lakeside Lot F", 2, "Schedule.xlsx")).toBe("Lakeside Lot F v2 — Schedule.xlsx");
-    expect(deliverableMimeType("Walkthrough.mp4")).toBe("video/mp4");
-    expect(deliverableMimeType("Discrepancies.md")).toBe("text/markdown");
   });
 });
 

@@ -1,5 +1,4 @@
-// The Takeoff result as the engine writes it: one record per analysed plan set, with the
-// engine's field names.
+// The Takeoff result as the engine stores it with each version, field for field.
 
 export interface PlanSetRecord {
   name: string;
@@ -8,7 +7,7 @@ export interface PlanSetRecord {
   pages: number;
 }
 
-export interface Sheet {
+export interface SheetRecord {
   page: number;
   number: string;
   title: string;
@@ -19,7 +18,7 @@ export interface Sheet {
   label: string;
 }
 
-export interface Location {
+export interface LocationRecord {
   page: number;
   sheet: string;
   x: number;
@@ -33,7 +32,7 @@ export interface Location {
   text: string;
 }
 
-export interface Item {
+export interface ItemRecord {
   key: string;
   mark: string;
   category: string;
@@ -45,11 +44,11 @@ export interface Item {
   work: "new" | "removal";
   unit: string;
   sheets: string[];
-  locs: Location[];
+  locs: LocationRecord[];
   status: "OK" | "VERIFY";
   reason: string;
   note?: string;
-  source: string;
+  source: "schedule" | "tag" | "callout" | "table" | "keyword";
   existing?: boolean;
   n: number;
 }
@@ -57,10 +56,10 @@ export interface Item {
 export interface ConflictValue {
   value: string;
   display: string;
-  locs: Location[];
+  locs: LocationRecord[];
 }
 
-export interface Conflict {
+export interface ConflictRecord {
   id: string;
   kind: string;
   attribute: string;
@@ -90,7 +89,7 @@ export interface CategoryTotal {
   empty: boolean;
 }
 
-export interface Truth {
+export interface TruthRecord {
   found: number;
   categorized: number;
   other: number;
@@ -106,17 +105,17 @@ export interface SiteDataRow {
   label: string;
   value: number;
   unit: string;
-  loc: Location;
+  loc: LocationRecord;
 }
 
 export interface TakeoffResult {
   engineVersion: string;
   planSet: PlanSetRecord;
-  sheets: Sheet[];
-  items: Item[];
-  conflicts: Conflict[];
+  sheets: SheetRecord[];
+  items: ItemRecord[];
+  conflicts: ConflictRecord[];
   totals: CategoryTotal[];
-  truth: Truth;
+  truth: TruthRecord;
   areas: SiteDataRow[];
   notes: string[];
   startedAt: string;
