@@ -10,6 +10,10 @@ export interface Service {
   data: string;
   home: string;
   stop(): Promise<void>;
+  // Ends the service but keeps its folders, as if the services went down.
+  halt(): Promise<void>;
+  // Serves again on the same port with the same data folder after halt().
+  resume(): Promise<void>;
   // The sign-in link of the newest message in the stand-in's outbox.
   newestSignInLink(): string;
 }
@@ -20,10 +24,13 @@ export function tessaryProgram(): string {
   return program;
 }
 
-export async function startService(extraArgs: string[] = [], port = 0): Promise<Service> {
-  const root = mkdtempSync(join(tmpdir(), "tessary-ui-"));
-  const data = join(root, "data");
-  const home = join(root, "home");
+interface Running {
+  origin: string;
+  ended: Promise<void>;
+  child: ChildProcess;
+}
+
+async function serve(port: number, data: string, home: string, extraArgs: string[]): Promise<Running> {
   const child: ChildProcess = spawn(
     tessaryProgram(),
     ["serve", "--port", String(port), "--data", data, ...extraArgs],
@@ -42,14 +49,36 @@ export async function startService(extraArgs: string[] = [], port = 0): Promise<
     child.on("exit", () => reject(new Error("tessary serve ended before serving")));
   });
   const ended = new Promise<void>((resolve) => child.on("exit", () => resolve()));
+  return { origin, ended, child };
+}
+
+async function halt(running: Running | undefined): Promise<void> {
+  if (!running || running.child.exitCode !== null) return;
+  running.child.kill("SIGTERM");
+  await running.ended;
+}
+
+export async function startService(extraArgs: string[] = [], port = 0): Promise<Service> {
+  const root = mkdtempSync(join(tmpdir(), "tessary-ui-"));
+  const data = join(root, "data");
+  const home = join(root, "home");
+  let running: Running | undefined = await serve(port, data, home, extraArgs);
+  const origin = running.origin;
+  const fixedPort = Number(new URL(origin).port);
   return {
     origin,
     data,
     home,
     async stop() {
-      child.kill("SIGTERM");
-      await ended;
+      await halt(running);
       rmSync(root, { recursive: true, force: true });
+    },
+    async halt() {
+      await halt(running);
+      running = undefined;
+    },
+    async resume() {
+      running = await serve(fixedPort, data, home, extraArgs);
     },
     newestSignInLink() {
       const outbox = join(data, "standin", "outbox");

@@ -1,0 +1,152 @@
+// Start-up and the sign-in screens against a real `tessary serve` and its stand-in services.
+import { afterAll, beforeAll, describe, expect, test } from "vitest";
+import type { Browser, Page } from "playwright-core";
+import { launchBrowser } from "./browser";
+import { startService, type Service } from "./service";
+import { newPerson, requestLinkDirectly, requestLinkOnScreen, signIn, signUpOnScreen, workspaceShown } from "./sign_in";
+
+const LINK_USED = "That link has already been used or has expired. Send yourself a fresh one.";
+
+let service: Service;
+let browser: Browser;
+
+beforeAll(async () => {
+  service = await startService();
+  browser = await launchBrowser();
+});
+
+afterAll(async () => {
+  await browser?.close();
+  await service?.stop();
+});
+
+async function freshPage(width = 1440): Promise<Page> {
+  const context = await browser.newContext({ viewport: { width, height: 900 } });
+  return context.newPage();
+}
+
+describe("sign-in", () => {
+  test("sign up, paste the mailed link, and the workspace opens; it stays open after a reload", async () => {
+    const page = await freshPage();
+    const seen: string[] = [];
+    page.on("console", (message) => seen.push(message.text()));
+    await signUpOnScreen(page, service);
+    expect(await page.evaluate(() => window.localStorage.getItem("tessary.auth"))).toContain("access_token");
+    await page.reload();
+    await workspaceShown(page);
+    expect(await page.getByRole("button", { name: "Send my link" }).count()).toBe(0);
+    expect(seen).toEqual([]);
+    await page.context().close();
+  });
+
+  test("opening the mailed /welcome link signs in and leaves the address at /", async () => {
+    const page = await freshPage();
+    await signIn(page, service);
+    expect(new URL(page.url()).pathname + new URL(page.url()).search).toBe("/");
+    await page.context().close();
+  });
+
+  test("a used link ends at the sign-in screen with the toast and the address /", async () => {
+    const person = newPerson();
+    const link = await requestLinkDirectly(service, person);
+    const first = await freshPage();
+    await first.goto(link);
+    await workspaceShown(first);
+    await first.context().close();
+
+    const page = await freshPage();
+    await page.goto(link);
+    await expect.poll(() => page.getByRole("alert").first().textContent()).toBe(LINK_USED);
+    expect(await page.getByRole("button", { name: "Send my link" }).isVisible()).toBe(true);
+    expect(new URL(page.url()).pathname).toBe("/");
+    expect(new URL(page.url()).search).toBe("");
+    await page.context().close();
+  });
+
+  test("/welcome without a link starts up as usual and keeps its address", async () => {
+    const page = await freshPage();
+    await page.goto(service.origin + "/welcome?account=none");
+    await page.getByRole("button", { name: "Send my link" }).waitFor();
+    expect(new URL(page.url()).pathname).toBe("/welcome");
+    await page.context().close();
+  });
+
+  test("the link screen: a text that is no link, a used link, then the link with spaces around it", async () => {
+    const page = await freshPage();
+    await page.goto(service.origin + "/");
+    const person = newPerson();
+    const link = await requestLinkOnScreen(page, service, person);
+    await expect.poll(() => page.locator(".signin__lead").textContent()).toBe(
+      `We sent a link to ${person.email}. Open the link on this computer, or paste it here — no password.`,
+    );
+    const field = page.getByLabel("Link from the email");
+    const error = page.locator(".signin__error");
+
+    await field.fill("hello there");
+    await page.getByRole("button", { name: "Open my workspace" }).click();
+    await expect.poll(() => error.textContent()).toBe(
+      "That doesn't look like the link from the email. Copy the whole link and paste it here.",
+    );
+
+    await field.fill(service.origin + "/welcome?t=0000&account=x");
+    await page.getByRole("button", { name: "Open my workspace" }).click();
+    await expect.poll(() => error.textContent()).toBe(LINK_USED);
+
+    // The fields keep their values across the two modes.
+    await page.getByRole("button", { name: "Send a new link" }).click();
+    expect(await page.getByLabel("Email", { exact: true }).inputValue()).toBe(person.email);
+    expect(await page.getByLabel("Your name", { exact: true }).inputValue()).toBe(person.name);
+    await page.getByRole("button", { name: "I already have a link" }).click();
+
+    await field.fill(`   ${link}  `);
+    await page.getByRole("button", { name: "Open my workspace" }).click();
+    await workspaceShown(page);
+    await page.context().close();
+  });
+
+  test("the send button reads Sending… and is disabled while the request runs", async () => {
+    const page = await freshPage();
+    await page.route("**/api/start", async (route) => {
+      await new Promise((resolve) => setTimeout(resolve, 400));
+      await route.continue();
+    });
+    await page.goto(service.origin + "/");
+    const person = newPerson();
+    await page.getByLabel("Your name", { exact: true }).fill(person.name);
+    await page.getByLabel("Email", { exact: true }).fill(person.email);
+    await page.getByRole("button", { name: "Send my link" }).click();
+    const busy = page.getByRole("button", { name: "Sending…" });
+    await busy.waitFor();
+    expect(await busy.isDisabled()).toBe(true);
+    await page.getByRole("heading", { name: "Check your email." }).waitFor();
+    await page.context().close();
+  });
+
+  test("a refused request and a lost connection each show their line", async () => {
+    const page = await freshPage();
+    await page.goto(service.origin + "/");
+    await page.getByLabel("Your name", { exact: true }).fill("Dana");
+    // Longer than any mailbox can be: the browser's own check lets it by, the web API refuses it.
+    await page.getByLabel("Email", { exact: true }).fill(`${"d".repeat(250)}@example.com`);
+    await page.getByRole("button", { name: "Send my link" }).click();
+    await expect.poll(() => page.locator(".signin__error").textContent()).toBe(
+      "That didn't go through. Check the address and try once more.",
+    );
+    await page.route("**/api/start", (route) => route.abort("connectionrefused"));
+    await page.getByLabel("Email", { exact: true }).fill("dana@example.com");
+    await page.getByRole("button", { name: "Send my link" }).click();
+    await expect.poll(() => page.locator(".signin__error").textContent()).toBe(
+      "Can't reach Verdane right now. Check the connection and try again.",
+    );
+    await page.context().close();
+  });
+
+  test("sign out returns to the sign-in screen and ends the session", async () => {
+    const page = await freshPage();
+    await signIn(page, service);
+    await page.getByRole("button", { name: "Sign out" }).click();
+    await page.getByRole("button", { name: "Send my link" }).waitFor();
+    expect(await page.evaluate(() => window.localStorage.getItem("tessary.auth"))).toBeNull();
+    await page.context().close();
+  });
+});
