@@ -2,7 +2,7 @@
 import { deliverableMimeTypes, type DeliverableName, type StoredPlanSet, type VersionRecord } from "../records/stored_plan_set";
 import { ConflictPanel } from "./ConflictPanel";
 import { readDeliverable, savedCopyName } from "./deliverables";
-import type { DeliverableHost } from "./host";
+import { isDesktop, revealFolder, saveFile } from "../app/host";
 import { ItemPanel } from "./ItemPanel";
 import type { AccessToken } from "./overlay_tiles";
 import { backToRun, showLocation, type Picking } from "./picking";
@@ -13,11 +13,10 @@ export interface DetailsPanelProps {
   version: VersionRecord;
   picking: Picking;
   onPicking(update: (picking: Picking) => Picking): void;
-  host: DeliverableHost;
   accessToken: AccessToken;
 }
 
-export function DetailsPanel({ planSet, version, picking, onPicking, host, accessToken }: DetailsPanelProps) {
+export function DetailsPanel({ planSet, version, picking, onPicking, accessToken }: DetailsPanelProps) {
   const result = version.result;
   const selection = picking.selection;
   const back = () => onPicking(backToRun);
@@ -35,16 +34,16 @@ export function DetailsPanel({ planSet, version, picking, onPicking, host, acces
   }
   const save = async (fileName: DeliverableName) => {
     const bytes = await readDeliverable(accessToken, planSet.id, version.n, fileName);
-    if (bytes) await host.saveFile(savedCopyName(planSet.name, version.n, fileName), bytes, deliverableMimeTypes[fileName]);
+    if (bytes) await saveFile(savedCopyName(planSet.name, version.n, fileName), bytes, deliverableMimeTypes[fileName]);
   };
   return (
     <RunPanel
       result={result}
       version={version}
-      desktop={host.isDesktop}
+      desktop={isDesktop()}
       onConflicts={() => onPicking((p) => ({ ...p, view: "conflicts" }))}
       onSave={(fileName) => void save(fileName)}
-      onReveal={(folder) => void host.revealFolder(folder)}
+      onReveal={(folder) => void revealFolder(folder)}
     />
   );
 }
