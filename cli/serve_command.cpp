@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <regex>
 #include <stdexcept>
 
 #include "app/folders/deliverables_folder.hpp"
@@ -84,6 +85,16 @@ HttpResponse sentence(int status, const std::string& text) {
     return response;
 }
 
+// The web API base as given: an http or https address, without a trailing slash.
+std::string webApiBase(const std::string& given) {
+    static const std::regex kAddress(R"(https?://[^\s/?#]+(/[^\s?#]*)?)");
+    if (!std::regex_match(given, kAddress))
+        throw std::runtime_error("The web API address must start with http:// or https://.");
+    std::string base = given;
+    while (base.ends_with('/')) base.pop_back();
+    return base;
+}
+
 } // namespace
 
 CLI::App* addServeCommand(CLI::App& app, ServeOptions& options) {
@@ -93,24 +104,28 @@ CLI::App* addServeCommand(CLI::App& app, ServeOptions& options) {
         ->check(CLI::Range(0, 65535));
     cmd->add_option("--data", options.dataDir,
                     "Folder of the stored runs (default: ~/.local/share/tessary)");
+    cmd->add_option("--web-api", options.webApi,
+                    "Base address of the web API that records deliveries (default: this service's stand-in)");
     return cmd;
 }
 
 int runServe(const ServeOptions& options) {
     const fs::path data = options.dataDir.empty() ? defaultStoreFolder() : fs::path(options.dataDir);
+    const std::string givenWebApi = options.webApi.empty() ? "" : webApiBase(options.webApi);
     httplib::Server server;
     const int port = options.port == 0 ? server.bind_to_any_port("127.0.0.1")
                                        : (server.bind_to_port("127.0.0.1", options.port) ? options.port : -1);
     if (port <= 0)
         throw std::runtime_error("Port " + std::to_string(options.port) + " on 127.0.0.1 is taken.");
     const std::string origin = "http://127.0.0.1:" + std::to_string(port);
+    const std::string webApi = givenWebApi.empty() ? origin : givenWebApi;
 
     const LocalStore store(data);
     StandInService standIn({data / "standin", origin, nullptr, [](const std::string& link) {
                                 std::cout << "Sign-in link: " << link << std::endl;
                             }});
-    RunRegistry runs(store, deliverablesRoot(), workerCommand(), [&origin](const std::string& token) {
-        return std::make_shared<WebApiClient>(origin, token);
+    RunRegistry runs(store, deliverablesRoot(), workerCommand(), [&webApi](const std::string& token) {
+        return std::make_shared<WebApiClient>(webApi, token);
     });
     const EngineRoutes engine(
         store, [&](const std::string& token) { return standIn.userOfToken(token); }, runs,

@@ -11,6 +11,7 @@ namespace tessary::cli {
 struct ServeOptions {
     int port = 8787;       // 0 picks a free port
     std::string dataDir;   // default: the XDG data folder
+    std::string webApi;    // base address of the web API deliveries go to; default: this service
 };
 
 CLI::App* addServeCommand(CLI::App& app, ServeOptions& options);

@@ -20,8 +20,11 @@ namespace tessary::testing {
 // `tessary serve --port 0` on a data folder, ended with the object.
 class Service {
 public:
-    // `home` (when given) becomes the service's HOME, so its deliverables folder lands there.
-    explicit Service(const std::filesystem::path& data, const std::filesystem::path& home = {}) : data_(data) {
+    // `home` (when given) becomes the service's HOME, so its deliverables folder lands there;
+    // `webApi` (when given) is its --web-api setting.
+    explicit Service(const std::filesystem::path& data, const std::filesystem::path& home = {},
+                     const std::string& webApi = {})
+        : data_(data) {
         int out[2];
         EXPECT_EQ(pipe(out), 0);
         pid_ = fork();
@@ -32,7 +35,11 @@ public:
             }
             dup2(out[1], STDOUT_FILENO);
             close(out[0]);
-            execl(TESSARY_CLI, TESSARY_CLI, "serve", "--port", "0", "--data", data.c_str(), nullptr);
+            if (webApi.empty())
+                execl(TESSARY_CLI, TESSARY_CLI, "serve", "--port", "0", "--data", data.c_str(), nullptr);
+            else
+                execl(TESSARY_CLI, TESSARY_CLI, "serve", "--port", "0", "--data", data.c_str(), "--web-api",
+                      webApi.c_str(), nullptr);
             _exit(127);
         }
         close(out[1]);

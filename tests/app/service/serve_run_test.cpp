@@ -3,6 +3,9 @@
 // folder too.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "app/fixtures/store_fixture.hpp"
 #include "app/pipeline/sha256.hpp"
 #include "serve_process.hpp"
@@ -26,7 +29,81 @@ std::vector<std::pair<std::string, Json>> eventsOf(const std::string& stream) {
     return events;
 }
 
+// A web API that refuses the first delivery and records every later one.
+class RefusingWebApi {
+public:
+    RefusingWebApi() {
+        server_.Post("/api/deliver", [this](const httplib::Request& req, httplib::Response& res) {
+            const int seen = ++deliveries_;
+            tokens_.push_back(req.get_header_value("Authorization"));
+            res.status = seen == 1 ? 503 : 200;
+            res.set_content(seen == 1 ? R"({"ok":false})" : R"({"ok":true})", "application/json");
+        });
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        server_.wait_until_ready();
+    }
+    ~RefusingWebApi() {
+        server_.stop();
+        thread_.join();
+    }
+    std::string base() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
+    int deliveries() const { return deliveries_; }
+    const std::vector<std::string>& tokens() const { return tokens_; }
+
+private:
+    httplib::Server server_;
+    std::thread thread_;
+    int port_ = 0;
+    std::atomic<int> deliveries_ = 0;
+    std::vector<std::string> tokens_;
+};
+
 } // namespace
+
+TEST(ServeRun, DeliveriesGoToTheWebApiSettingAndARefusedOneIsRetried) {
+    TempFolder dir;
+    RefusingWebApi webApi;
+    Service service(dir.path() / "data", dir.path() / "home", webApi.base());
+    ASSERT_GT(service.port(), 0);
+    const auto [token, account] = service.signIn("lee@example.com");
+    const httplib::Headers bearer{{"Authorization", "Bearer " + token}};
+    auto c = service.client();
+    c.set_read_timeout(900);
+
+    auto example = c.Get("/example/Lakeside-LotF.pdf");
+    auto started = c.Post("/engine/runs?fileName=Lakeside-LotF.pdf", bearer, example->body, "application/pdf");
+    ASSERT_EQ(started->status, 202) << started->body;
+    const auto refused = eventsOf(c.Get("/engine/runs/" + Json::parse(started->body)["run"].get<std::string>() + "/events", bearer)->body);
+    ASSERT_EQ(refused.back().first, "outcome");
+    EXPECT_EQ(refused.back().second["answer"]["status"], 503);
+    EXPECT_EQ(refused[refused.size() - 2].second["message"], "Not delivered");
+    const std::string pending = refused.back().second["pending"];
+    EXPECT_EQ(Json::parse(c.Get("/engine/sets", bearer)->body).size(), 0u);
+
+    auto retried = c.Post("/engine/pending/" + pending + "/retry", bearer, "", "application/json");
+    ASSERT_EQ(retried->status, 202) << retried->body;
+    const auto delivered = eventsOf(c.Get("/engine/runs/" + Json::parse(retried->body)["run"].get<std::string>() + "/events", bearer)->body);
+    ASSERT_EQ(delivered.back().first, "outcome");
+    EXPECT_EQ(delivered.back().second["pending"], nullptr);
+    EXPECT_EQ(delivered.back().second["version"]["n"], 1);
+    EXPECT_EQ(Json::parse(c.Get("/engine/sets", bearer)->body).size(), 1u);
+    EXPECT_EQ(webApi.deliveries(), 2);
+    for (const std::string& sent : webApi.tokens()) EXPECT_EQ(sent, "Bearer " + token);
+}
+
+TEST(ServeRun, AWebApiSettingThatIsNoAddressIsRefusedInOneSentence) {
+    TempFolder dir;
+    const std::string command = std::string(TESSARY_CLI) + " serve --port 0 --data " + (dir.path() / "d").string() +
+                                " --web-api 'file:///etc' 2>&1";
+    FILE* out = popen(command.c_str(), "r");
+    ASSERT_NE(out, nullptr);
+    std::string text;
+    char piece[256];
+    while (fgets(piece, sizeof piece, out)) text += piece;
+    EXPECT_NE(pclose(out), 0);
+    EXPECT_EQ(text, "The web API address must start with http:// or https://.\n");
+}
 
 TEST(ServeRun, TheExampleRunsToDeliveredAndItsFilesMatchTheManifest) {
     TempFolder dir;

@@ -2,6 +2,9 @@
 export interface SignedIn {
   readonly userId: string;
   readonly email: string;
+  // The account's owner and organisation names, when start-up has learned them.
+  readonly ownerName?: string;
+  readonly orgName?: string;
   // A current access token for the service's /engine/ routes, refreshed when it is near expiry.
   accessToken(): Promise<string>;
 }

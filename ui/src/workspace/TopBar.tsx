@@ -1,0 +1,36 @@
+// The top bar: the product, "New plan set", "Sign out" and the account button.
+import { ProductMark } from "./ProductMark";
+
+export interface TopBarProps {
+  accountName: string;
+  running: boolean;
+  onNewPlanSet(): void;
+  onSignOut(): void;
+  onOpenAccount(): void;
+}
+
+export function TopBar({ accountName, running, onNewPlanSet, onSignOut, onOpenAccount }: TopBarProps) {
+  return (
+    <header className="app__bar">
+      <span className="bar__brand">
+        <ProductMark />
+        <span className="bar__name">Tessary</span>
+      </span>
+      <span className="bar__spacer" />
+      <button type="button" className="button button--primary bar__wide" disabled={running} onClick={onNewPlanSet}>
+        New plan set
+      </button>
+      <button type="button" className="button button--quiet bar__wide" onClick={onSignOut}>
+        Sign out
+      </button>
+      <button
+        type="button"
+        className="button bar__account"
+        aria-label={`${accountName}. Open the account menu.`}
+        onClick={onOpenAccount}
+      >
+        <span className="bar__account-name">{accountName}</span>
+      </button>
+    </header>
+  );
+}
