@@ -1,10 +1,10 @@
 // The details panel while a version is shown: the picked item or conflict, else the run.
-import { deliverableMimeTypes, type DeliverableName, type StoredPlanSet, type VersionRecord } from "../records/stored_plan_set";
+import { deliverableMimeTypes, fileKey, type DeliverableName, type StoredPlanSet, type VersionRecord } from "../records/stored_plan_set";
+import { getFile, type AccessToken } from "../services/engine";
 import { ConflictPanel } from "./ConflictPanel";
-import { readDeliverable, savedCopyName } from "./deliverables";
+import { savedCopyName } from "./deliverables";
 import { isDesktop, revealFolder, saveFile } from "../app/host";
 import { ItemPanel } from "./ItemPanel";
-import type { AccessToken } from "./overlay_tiles";
 import { backToRun, showLocation, type Picking } from "./picking";
 import { RunPanel } from "./RunPanel";
 
@@ -33,7 +33,8 @@ export function DetailsPanel({ planSet, version, picking, onPicking, accessToken
       );
   }
   const save = async (fileName: DeliverableName) => {
-    const bytes = await readDeliverable(accessToken, planSet.id, version.n, fileName);
+    // A deliverable the store cannot give back is not saved.
+    const bytes = await getFile(accessToken, fileKey(planSet.id, version.n, fileName)).catch(() => null);
     if (bytes) await saveFile(savedCopyName(planSet.name, version.n, fileName), bytes, deliverableMimeTypes[fileName]);
   };
   return (

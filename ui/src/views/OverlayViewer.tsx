@@ -3,7 +3,8 @@
 import { useCallback, useEffect, useLayoutEffect, useMemo, useReducer, useRef, useState } from "react";
 import type { SheetRecord as Sheet } from "../records/takeoff_result";
 import { framing, pageLayout, tileRect, tilesInView, viewerPixelRatio, type Rect } from "./tile_layout";
-import { fetchOverlayPages, OverlayTiles, type AccessToken, type OverlayPages, type PageTile } from "./overlay_tiles";
+import type { AccessToken } from "../services/engine";
+import { fetchOverlayPages, OverlayTiles, type OverlayPages, type PageTile } from "./overlay_tiles";
 import { overlayPageOf, pageEntries } from "./overlay_pages";
 import { focusZoom, maxZoom, minZoom, zoomIn, zoomOut, zoomText } from "./zoom";
 import type { Focus } from "./picking";

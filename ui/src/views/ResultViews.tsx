@@ -2,12 +2,13 @@
 import type { StoredPlanSet, VersionRecord } from "../records/stored_plan_set";
 import type { ReactNode } from "react";
 import { ConflictsView } from "./ConflictsView";
-import { elapsedLong } from "./format";
+import { formatElapsedLong } from "../workspace/elapsed";
 import { OverlayViewer } from "./OverlayViewer";
-import { pickConflict, pickItem, showLocation, type Picking, type View } from "./picking";
+import type { View } from "../workspace/shown";
+import { pickConflict, pickItem, showLocation, type Picking } from "./picking";
 import { ScheduleView } from "./ScheduleView";
 import { TabsRow } from "./TabsRow";
-import type { AccessToken } from "./overlay_tiles";
+import type { AccessToken } from "../services/engine";
 import "../styles/views.css";
 
 export interface ResultViewsProps {
@@ -22,7 +23,7 @@ export interface ResultViewsProps {
 
 export function ResultViews({ planSet, version, picking, onPicking, message, accessToken, tabsExtra }: ResultViewsProps) {
   const result = version.result;
-  const elapsed = elapsedLong(version.elapsedMs ?? result.elapsedMs);
+  const elapsed = formatElapsedLong(version.elapsedMs ?? result.elapsedMs);
   const summary = `${planSet.name} · v${version.n} · ${result.sheets.length} sheets · ${elapsed}`;
   const setView = (view: View) => onPicking((p) => ({ ...p, view }));
   const hasOverlay = version.files.some((file) => file.name === "Overlay.pdf");

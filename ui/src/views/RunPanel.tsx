@@ -4,7 +4,8 @@ import type { TakeoffResult } from "../records/takeoff_result";
 import type { VersionRecord } from "../records/stored_plan_set";
 import { CategorySquare } from "./CategorySquare";
 import { deliverableNames, type DeliverableName } from "../records/stored_plan_set";
-import { elapsedLong, sizeText } from "./format";
+import { formatElapsedLong } from "../workspace/elapsed";
+import { sizeText } from "./format";
 import { TruthPanel } from "./TruthPanel";
 
 export interface RunPanelProps {
@@ -38,7 +39,7 @@ export function RunPanel({ result, version, desktop, onConflicts, onSave, onReve
           <span className="figure__label">to verify</span>
         </div>
         <div className="figure">
-          <span className="figure__number">{elapsedLong(version.elapsedMs)}</span>
+          <span className="figure__number">{formatElapsedLong(version.elapsedMs)}</span>
           <span className="figure__label">elapsed</span>
         </div>
       </div>

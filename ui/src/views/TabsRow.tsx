@@ -1,6 +1,6 @@
 // The row above the result views: the three tabs with their counts and the run's one-line summary.
 import type { ReactNode } from "react";
-import type { View } from "./picking";
+import type { View } from "../workspace/shown";
 
 export interface TabsRowProps {
   view: View;

@@ -1,4 +1,4 @@
-// Texts the result views show: locations, sheet labels, quantities, sizes and elapsed times.
+// Texts the result views show: locations, sheet labels, quantities and sizes.
 import type { LocationRecord as Location, SheetRecord as Sheet } from "../records/takeoff_result";
 
 // "{x} in right, {y} in down" with one decimal each.
@@ -33,11 +33,4 @@ const mebibyte = 1048576;
 // A file size in MB: one decimal above one MB, two otherwise.
 export function sizeText(bytes: number): string {
   return `${(bytes / 1024 / 1024).toFixed(bytes > mebibyte ? 1 : 2)} MB`;
-}
-
-// Elapsed time, long format: "12.3 s" below a minute, else "2 min 5 s" of whole seconds.
-export function elapsedLong(ms: number): string {
-  if (ms < 60000) return `${(ms / 1000).toFixed(1)} s`;
-  const seconds = Math.round(ms / 1000);
-  return `${Math.floor(seconds / 60)} min ${seconds % 60} s`;
 }

@@ -1,6 +1,7 @@
 // The overlay viewer's pixels from the service: a stored version's page sizes and the tiles of
 // its pages, fetched with the person's token, decoded before they are shown and kept in a
 // bounded memory of object URLs.
+import type { AccessToken } from "../services/engine";
 import type { PageSize, TileAddress } from "./tile_layout";
 
 export interface OverlayPages {
@@ -8,7 +9,6 @@ export interface OverlayPages {
   pages: PageSize[];
 }
 
-export type AccessToken = () => Promise<string>;
 
 const keptTiles = 400;
 const parallelFetches = 6;

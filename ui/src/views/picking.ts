@@ -1,7 +1,7 @@
 // What picking in the result views does to the workspace's view, selection and focus.
+import type { View } from "../workspace/shown";
 import type { ConflictRecord as Conflict, ItemRecord as Item, LocationRecord as Location } from "../records/takeoff_result";
 
-export type View = "overlay" | "conflicts" | "schedule" | "help";
 export type Tone = "gold" | "flag";
 
 export type Selection = { kind: "item"; n: number } | { kind: "conflict"; id: string } | null;

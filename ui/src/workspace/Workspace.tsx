@@ -16,8 +16,10 @@ import { TopBar } from "./TopBar";
 import { usePhone } from "./use_phone";
 import { useWindowDrop } from "./use_window_drop";
 import { useWorkspaceKeys } from "./use_workspace_keys";
-import { VersionSummary } from "./VersionSummary";
 import { WhatComesBack } from "./WhatComesBack";
+import { DetailsPanel } from "../views/DetailsPanel";
+import type { Focus, Picking, Selection } from "../views/picking";
+import { ResultViews } from "../views/ResultViews";
 import "../styles/workspace.css";
 
 export interface WorkspaceProps {
@@ -46,6 +48,8 @@ export function Workspace({ signedIn, onSignOut }: WorkspaceProps) {
   const [chosenId, setChosenId] = useState<string | null>(null);
   const [chosenN, setChosenN] = useState<number | null>(null);
   const [view, setView] = useState<View>("overlay");
+  const [selection, setSelection] = useState<Selection>(null);
+  const [focus, setFocus] = useState<Focus | null>(null);
   const [run, setRun] = useState<RunningPlanSet | null>(null);
   const [pending, setPending] = useState<PendingDelivery | null>(null);
   const [retrying, setRetrying] = useState(false);
@@ -93,6 +97,8 @@ export function Workspace({ signedIn, onSignOut }: WorkspaceProps) {
       running.current = true;
       setItemMode(true);
       setMessage(null);
+      setSelection(null);
+      setFocus(null);
       setView("overlay");
       const displayName = runDisplayName(file.name);
       setRun({ displayName, stage: { step: "read", message: "Opening the plan set" }, startedAt: performance.now() });
@@ -168,6 +174,14 @@ export function Workspace({ signedIn, onSignOut }: WorkspaceProps) {
   if (dragging) classes.push("app--drop");
   if (phone) classes.push(itemMode ? "app--phone-item" : "app--phone-list");
 
+  const picking: Picking = { view, selection, focus };
+  const onPicking = (update: (current: Picking) => Picking) => {
+    const next = update(picking);
+    setView(next.view);
+    setSelection(next.selection);
+    setFocus(next.focus);
+  };
+
   const goBack = () => {
     setItemMode(false);
     if (view === "help") setView("overlay");
@@ -206,6 +220,8 @@ export function Workspace({ signedIn, onSignOut }: WorkspaceProps) {
           onChoosePlanSet={(id) => {
             setChosenId(id);
             setChosenN(null);
+            setSelection(null);
+            setFocus(null);
             setItemMode(true);
           }}
           onChooseVersion={setChosenN}
@@ -223,14 +239,14 @@ export function Workspace({ signedIn, onSignOut }: WorkspaceProps) {
         {screen === "run" && run && <RunView run={run} />}
         {screen === "pending" && <PendingScreen message={message} retrying={retrying} onRetry={() => void retry()} />}
         {screen === "result" && set && version && (
-          <>
-            {message !== null && (
-              <p className="doc__message" role="alert">
-                {message}
-              </p>
-            )}
-            <VersionSummary token={token} set={set} version={version} />
-          </>
+          <ResultViews
+            planSet={set}
+            version={version}
+            picking={picking}
+            onPicking={onPicking}
+            message={message}
+            accessToken={token}
+          />
         )}
         {screen === "empty" && (
           <EmptyState message={message} onChoose={openPicker} onExample={() => void openExample()} />
@@ -238,7 +254,11 @@ export function Workspace({ signedIn, onSignOut }: WorkspaceProps) {
       </main>
       {!firstUse && (
         <aside className="app__inspector" aria-label="Details">
-          <WhatComesBack />
+          {result && set && version ? (
+            <DetailsPanel planSet={set} version={version} picking={picking} onPicking={onPicking} accessToken={token} />
+          ) : (
+            <WhatComesBack />
+          )}
         </aside>
       )}
       <footer className="app__foot">

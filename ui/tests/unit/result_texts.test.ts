@@ -1,5 +1,5 @@
 import { describe, expect, test } from "vitest";
-import { elapsedLong, locationLabel, sheetLabel, sizeText, titleCase, usNumber } from "../../src/views/format";
+import { locationLabel, sheetLabel, sizeText, titleCase, usNumber } from "../../src/views/format";
 import { indexPageCount, overlayPageOf, pageEntries } from "../../src/views/overlay_pages";
 import { categoryInfo, cssColor } from "../../src/views/categories";
 import { savedCopyName } from "../../src/views/deliverables";
@@ -19,15 +19,6 @@ describe("texts of the result views", () => {
     expect(sizeText(bytes)).toBe(text);
   });
 
-  test.each([
-    [59900, "59.9 s"],
-    [119600, "2 min 0 s"],
-    [60000, "1 min 0 s"],
-    [125400, "2 min 5 s"],
-    [12345, "12.3 s"],
-  ])("%i ms elapsed read %s", (ms, text) => {
-    expect(elapsedLong(ms)).toBe(text);
-  });
 
   test("quantities carry digit grouping and at most three decimals", () => {
     expect(usNumber(1234567.891)).toBe("1,234,567.891");
