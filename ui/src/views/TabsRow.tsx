@@ -22,7 +22,7 @@ export function TabsRow({ view, conflicts, items, summary, onView, extra }: Tabs
       onClick={() => onView(name)}
     >
       {label}
-      {count}
+      {count ? <> {count}</> : null}
     </button>
   );
   return (
