@@ -223,6 +223,37 @@ describe("result views on the example", () => {
   });
 });
 
+describe("pictures for the docs", () => {
+  const docs = new URL("../../../docs/", import.meta.url).pathname;
+
+  test("the viewer on a conflict, the conflicts and schedule views and the run panel", async () => {
+    await page.getByRole("tab", { name: /^Conflicts/ }).click();
+    const conflict = result.conflicts[0];
+    if (!conflict) throw new Error("the example has no conflict");
+    await page.locator(".conflict").first().click({ position: { x: 8, y: 8 } });
+    await page.screenshot({ path: `${docs}views-conflicts.png` });
+    await page.getByRole("tab", { name: "Overlay" }).click();
+    await page.locator(".viewer__frame").waitFor();
+    await page.getByRole("button", { name: "Zoom in" }).click();
+    await page.getByRole("button", { name: "Zoom in" }).click();
+    expect(await page.locator(".viewer__zoom").textContent()).toBe("450%");
+    await page.waitForLoadState("networkidle");
+    await page.waitForTimeout(500);
+    await page.screenshot({ path: `${docs}views-overlay-conflict-450.png` });
+    await page.getByRole("button", { name: "Back to the run" }).click();
+    await page.getByRole("tab", { name: /^Schedule/ }).click();
+    await page.locator(".schedule__row").nth(2).click();
+    await page.screenshot({ path: `${docs}views-schedule.png` });
+    await page.getByRole("button", { name: "Back to the run" }).click();
+    await page.setViewportSize({ width: 1440, height: 1800 });
+    await page.getByRole("complementary", { name: "Details" }).screenshot({ path: `${docs}views-run-panel.png` });
+    await page.setViewportSize({ width: 390, height: 844 });
+    await page.getByRole("tab", { name: /^Conflicts/ }).click();
+    await page.screenshot({ path: `${docs}views-conflicts-390.png`, fullPage: true });
+    await page.setViewportSize(sharp(900));
+  });
+});
+
 describe("tiles the service refuses", () => {
   test("pages and scales out of range get a plain 4xx and the service keeps serving", async () => {
     const bearer = { Authorization: `Bearer ${token}` };
