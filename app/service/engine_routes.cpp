@@ -12,14 +12,14 @@ namespace tessary {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-HttpResponse plain(int status, const std::string& sentence) {
+HttpResponse sentenceResponse(int status, const std::string& sentence) {
     HttpResponse response;
     response.status = status;
     response.body = Json({{"message", sentence}}).dump();
     return response;
 }
+
+namespace {
 
 // `{plan-set id}/v{n}/{deliverable}` and nothing else: the id is an opaque name without
 // slashes, dots or percent signs, and the file one of the five deliverables.
@@ -79,7 +79,7 @@ std::string deliverableMimeType(const std::string& fileName) {
 std::optional<HttpResponse> EngineRoutes::handle(const HttpRequest& request) const {
     if (request.path.rfind("/engine/", 0) != 0) return std::nullopt;
     const auto who = tokenCheck_(request.bearerToken());
-    if (!who) return plain(401, "Sign in to see your plan sets.");
+    if (!who) return sentenceResponse(401, "Sign in to see your plan sets.");
     try {
         if (request.method == "GET" && request.path == "/engine/sets") return listSets(*who);
         if (request.method == "GET" && request.path == "/engine/export") return exportRecords(*who);
@@ -91,17 +91,22 @@ std::optional<HttpResponse> EngineRoutes::handle(const HttpRequest& request) con
             return events(*who, id[1]);
         if (request.method == "POST" && std::regex_match(request.path, id, kRetry))
             return retry(*who, request, id[1]);
+        // Tiles and pages, like file keys, never need percent-encoding.
+        const bool plainPath = request.rawPath.empty() || request.rawPath == request.path;
+        if (request.method == "GET" && request.path.rfind("/engine/tiles/", 0) == 0)
+            return plainPath ? tile(*who, request) : sentenceResponse(404, "There is no such tile.");
+        if (request.method == "GET" && request.path.rfind("/engine/pages/", 0) == 0)
+            return plainPath ? pages(*who, request.path) : sentenceResponse(404, "There is no such overlay.");
         const std::string files = "/engine/files/";
         // File keys never need percent-encoding: one that was encoded (a slash hidden as
         // %2F, say) is no key.
         if (request.method == "GET" && request.path.rfind(files, 0) == 0)
-            return request.rawPath.empty() || request.rawPath == request.path
-                       ? file(*who, request.path.substr(files.size()))
-                       : plain(404, "There is no such file.");
+            return plainPath ? file(*who, request.path.substr(files.size()))
+                             : sentenceResponse(404, "There is no such file.");
     } catch (const StoreError& e) {
-        return plain(500, e.what());
+        return sentenceResponse(500, e.what());
     }
-    return plain(404, "There is nothing here.");
+    return sentenceResponse(404, "There is nothing here.");
 }
 
 HttpResponse EngineRoutes::listSets(const SignedInUser& who) const {
@@ -113,12 +118,12 @@ HttpResponse EngineRoutes::listSets(const SignedInUser& who) const {
 
 HttpResponse EngineRoutes::file(const SignedInUser& who, const std::string& rest) const {
     const auto key = fileKeyFromPath(rest);
-    if (!key) return plain(404, "There is no such file.");
+    if (!key) return sentenceResponse(404, "There is no such file.");
     // A key is served only when a plan set of the person's own account names it.
     if (store_.accountOfPlanSet(key->substr(0, key->find('/'))) != who.accountId)
-        return plain(404, "There is no such file.");
+        return sentenceResponse(404, "There is no such file.");
     const auto bytes = store_.getFile(*key);
-    if (!bytes) return plain(404, "There is no such file.");
+    if (!bytes) return sentenceResponse(404, "There is no such file.");
     HttpResponse response;
     response.contentType = deliverableMimeType(key->substr(key->rfind('/') + 1));
     response.body.assign((*bytes)->begin(), (*bytes)->end());
@@ -140,7 +145,7 @@ HttpResponse EngineRoutes::exportRecords(const SignedInUser& who) const {
 namespace tessary {
 
 HttpResponse EngineRoutes::startRun(const SignedInUser& who, const HttpRequest& request) const {
-    if (request.body.empty()) return plain(400, "Drop a plan set (a PDF) to run.");
+    if (request.body.empty()) return sentenceResponse(400, "Drop a plan set (a PDF) to run.");
     const auto given = request.query.find("fileName");
     StoredPlanSet set;
     set.id = newUuid();
@@ -158,13 +163,13 @@ HttpResponse EngineRoutes::startRun(const SignedInUser& who, const HttpRequest& 
         out.write(request.body.data(), static_cast<std::streamsize>(request.body.size()));
         if (!out.flush()) {
             fs::remove(upload, ec);
-            return plain(500, "The plan set could not be kept for its run.");
+            return sentenceResponse(500, "The plan set could not be kept for its run.");
         }
     }
     const auto runId = runs_.start({upload.string(), set.fileName, set.bytes}, set, request.bearerToken());
     if (!runId) {
         fs::remove(upload, ec);
-        return plain(409, "A plan set is already running. Wait for it to finish.");
+        return sentenceResponse(409, "A plan set is already running. Wait for it to finish.");
     }
     HttpResponse response;
     response.status = 202;
@@ -188,7 +193,7 @@ HttpResponse EngineRoutes::events(const SignedInUser& who, const std::string& ru
 HttpResponse EngineRoutes::retry(const SignedInUser& who, const HttpRequest& request,
                                  const std::string& pendingId) const {
     const auto runId = runs_.retry(pendingId, who.accountId, request.bearerToken());
-    if (!runId) return plain(404, "There is no such delivery waiting, or a plan set is running.");
+    if (!runId) return sentenceResponse(404, "There is no such delivery waiting, or a plan set is running.");
     HttpResponse response;
     response.status = 202;
     response.body = Json({{"run", *runId}}).dump();

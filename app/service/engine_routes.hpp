@@ -1,6 +1,7 @@
 // The /engine/ routes of the on-machine service over the local store: every one needs the
 // signed-in person's access token, and the account is always the token's: plan sets, files,
-// the records export, runs with their events, and retries of pending deliveries.
+// the records export, runs with their events, retries of pending deliveries, and the overlay
+// viewer's page sizes and tiles.
 #pragma once
 
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "app/service/run_registry.hpp"
+#include "app/service/tile_cache.hpp"
 #include "app/standin/http_exchange.hpp"
 #include "app/standin/standin_service.hpp"
 #include "app/store/local_store.hpp"
@@ -19,12 +21,27 @@ using TokenCheck = std::function<std::optional<SignedInUser>(const std::string& 
 
 class EngineRoutes {
 public:
-    // Uploaded plan sets wait in `uploads` while their run lasts.
+    // Uploaded plan sets wait in `uploads` while their run lasts; overlays and their tiles are
+    // kept in memory up to `tileCacheBytes`.
     EngineRoutes(const LocalStore& store, TokenCheck tokenCheck, RunRegistry& runs,
-                 std::filesystem::path uploads)
-        : store_(store), tokenCheck_(std::move(tokenCheck)), runs_(runs), uploads_(std::move(uploads)) {}
+                 std::filesystem::path uploads, std::size_t tileCacheBytes = kDefaultTileCacheBytes)
+        : store_(store), tokenCheck_(std::move(tokenCheck)), runs_(runs), uploads_(std::move(uploads)),
+          tiles_(tileCacheBytes) {}
 
     // The response for a request under /engine/; nothing for any other path.
+    //   GET  /engine/sets                           the account's stored plan sets
+    //   GET  /engine/files/{set id}/v{n}/{file}     a stored deliverable's bytes
+    //   GET  /engine/export                         the records export as a download
+    //   POST /engine/runs?fileName=…                a run of the PDF in the body (202, 409)
+    //   GET  /engine/runs/{run id}/events           the run's stages and outcome (events)
+    //   POST /engine/pending/{pending id}/retry     records a held delivery again
+    //   GET  /engine/pages/{set id}/v{n}            the overlay's pages: {"tileSize", "minScale",
+    //                                               "maxScale", "pages": [{"width", "height"}]}
+    //                                               in points, as displayed
+    //   GET  /engine/tiles/{set id}/v{n}/{page}/{scale}/{col}_{row}.png
+    //        tile col, row (from 0) of the overlay's page (from 1) drawn at scale pixels per
+    //        point: tileSize × tileSize pixels of the page's raster of floor(width × scale) ×
+    //        floor(height × scale) pixels, cut off at its right and bottom edges
     std::optional<HttpResponse> handle(const HttpRequest& request) const;
 
 private:
@@ -35,12 +52,18 @@ private:
     HttpResponse events(const SignedInUser& who, const std::string& runId) const;
     HttpResponse retry(const SignedInUser& who, const HttpRequest& request,
                        const std::string& pendingId) const;
+    HttpResponse pages(const SignedInUser& who, const std::string& path) const;
+    HttpResponse tile(const SignedInUser& who, const HttpRequest& request) const;
 
     const LocalStore& store_;
     TokenCheck tokenCheck_;
     RunRegistry& runs_;
     std::filesystem::path uploads_;
+    mutable TileCache tiles_;
 };
+
+// A JSON answer {"message": sentence} with the status.
+HttpResponse sentenceResponse(int status, const std::string& sentence);
 
 // The deliverable's MIME type by its name; "application/octet-stream" for any other name.
 std::string deliverableMimeType(const std::string& fileName);

@@ -203,14 +203,17 @@ void LocalStore::putFile(const std::string& key, const FileBytes& bytes) const {
     });
 }
 
+std::optional<std::string> LocalStore::fileSha256(const std::string& key) const {
+    return withDatabase(false, [&](Database& db) -> std::optional<std::string> {
+        Statement get(db, "SELECT sha256 FROM files WHERE key = ?", false);
+        get.bind(1, key);
+        if (!get.step()) return std::nullopt;
+        return get.text(0);
+    });
+}
+
 std::optional<FileBytes> LocalStore::getFile(const std::string& key) const {
-    const std::optional<std::string> sha256 =
-        withDatabase(false, [&](Database& db) -> std::optional<std::string> {
-            Statement get(db, "SELECT sha256 FROM files WHERE key = ?", false);
-            get.bind(1, key);
-            if (!get.step()) return std::nullopt;
-            return get.text(0);
-        });
+    const std::optional<std::string> sha256 = fileSha256(key);
     if (!sha256) return std::nullopt;
     return BlobFiles(folder_).get(*sha256);
 }

@@ -34,6 +34,8 @@ public:
     void putFile(const std::string& key, const FileBytes& bytes) const;
     // The stored bytes, or nothing when the key is absent.
     std::optional<FileBytes> getFile(const std::string& key) const;
+    // The SHA-256 of the bytes stored under the key, or nothing when the key is absent.
+    std::optional<std::string> fileSha256(const std::string& key) const;
     // The account a stored plan set belongs to; nothing when no plan set has the id.
     std::optional<std::string> accountOfPlanSet(const std::string& planSetId) const;
     // The records export of the account (its JSON object).

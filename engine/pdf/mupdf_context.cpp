@@ -72,9 +72,17 @@ void* reallocate(void* user, void* old, std::size_t size) {
 
 } // namespace
 
-fz_context* newContext(MemoryBudget& budget) {
+fz_context* newContext(MemoryBudget& budget, const fz_locks_context* locks, std::size_t storeBytes) {
     budget.callbacks = fz_alloc_context{&budget, allocate, reallocate, freeBlock};
-    fz_context* ctx = fz_new_context(&budget.callbacks, nullptr, FZ_STORE_DEFAULT);
+    fz_context* ctx = fz_new_context(&budget.callbacks, locks, storeBytes);
+    if (!ctx) throw std::bad_alloc();
+    fz_set_warning_callback(ctx, silent, nullptr);
+    fz_set_error_callback(ctx, silent, nullptr);
+    return ctx;
+}
+
+fz_context* cloneContext(fz_context* base) {
+    fz_context* ctx = fz_clone_context(base);
     if (!ctx) throw std::bad_alloc();
     fz_set_warning_callback(ctx, silent, nullptr);
     fz_set_error_callback(ctx, silent, nullptr);

@@ -21,9 +21,14 @@ struct MemoryBudget {
     fz_alloc_context callbacks{}; // filled by newContext; MuPDF keeps a copy
 };
 
-// A new context drawing on `budget`, which must outlive it. Throws std::bad_alloc when even
-// that fails.
-fz_context* newContext(MemoryBudget& budget);
+// A new context drawing on `budget`, which must outlive it; `locks` (which must outlive it too)
+// when it is to be cloned for other threads. Throws std::bad_alloc when even that fails.
+fz_context* newContext(MemoryBudget& budget, const fz_locks_context* locks = nullptr,
+                       std::size_t storeBytes = FZ_STORE_DEFAULT);
+
+// A clone of a context made with locks, for one call on one thread, with silent messages.
+// Throws std::bad_alloc when it cannot be made.
+fz_context* cloneContext(fz_context* base);
 
 // Inside fz_catch: whether the caught MuPDF error was running out of memory.
 bool caughtOutOfMemory(fz_context* ctx);
