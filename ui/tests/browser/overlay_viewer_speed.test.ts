@@ -77,7 +77,7 @@ describe.runIf(densePdf)("overlay viewer speed on a dense stored run", () => {
   });
 
   test("zooming to 8 and panning across the sheet keeps every frame under 50 ms", async () => {
-    await page.getByLabel("Sheet").selectOption({ index: 8 });
+    await page.getByRole("combobox", { name: "Sheet", exact: true }).selectOption({ index: 8 });
     const zoomIn = page.getByRole("button", { name: "Zoom in" });
     await page.evaluate(() => {
       window.longFrames = [];

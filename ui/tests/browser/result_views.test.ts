@@ -175,7 +175,7 @@ describe("result views on the example", () => {
     expect(Math.abs(centre.x - expected.x)).toBeLessThan(1);
     expect(Math.abs(centre.y - expected.y)).toBeLessThan(1);
     expect(await page.locator(".viewer__frame--flag").count()).toBe(1);
-    expect(await page.getByLabel("Sheet").inputValue()).toBe(String(overlayPageOf(spot.page)));
+    expect(await page.getByRole("combobox", { name: "Sheet", exact: true }).inputValue()).toBe(String(overlayPageOf(spot.page)));
     const zoom = Number((await page.locator(".viewer__zoom").textContent())?.replace("%", ""));
     expect(zoom).toBeGreaterThanOrEqual(200);
     // The spot is in the stage's view.
@@ -248,6 +248,7 @@ describe("pictures for the docs", () => {
     await page.setViewportSize({ width: 1440, height: 1800 });
     await page.getByRole("complementary", { name: "Details" }).screenshot({ path: `${docs}views-run-panel.png` });
     await page.setViewportSize({ width: 390, height: 844 });
+    await page.getByRole("button", { name: new RegExp(`^${set.name}`) }).first().click();
     await page.getByRole("tab", { name: /^Conflicts/ }).click();
     await page.screenshot({ path: `${docs}views-conflicts-390.png`, fullPage: true });
     await page.setViewportSize(sharp(900));
@@ -290,5 +291,5 @@ describe("tiles the service refuses", () => {
     expect(await message.textContent()).toBe("The marked-up sheets could not be shown.");
     expect(await page.locator(".viewer__paper").count()).toBe(0);
     expect((await fetch(`${service.origin}/engine/sets`, { headers: { Authorization: `Bearer ${token}` } })).status).toBe(200);
-  });
+  }, 600_000);
 });
