@@ -43,3 +43,6 @@ build/release/tools/bench/bench-walkthrough build/release/cli/tessary "$dense" \
 echo
 echo "== The whole run =="
 build/release/tools/bench/bench-run build/release/cli/tessary assets/example/Lakeside-LotF.pdf "$dense"
+echo
+echo "== Overlay viewer in the browser (dense set) =="
+tools/bench/viewer_speed.sh "$dense"

@@ -215,6 +215,7 @@ export function OverlayViewer({ planSetId, n, sheets, focus, accessToken }: Over
                 className="viewer__tile"
                 src={tile.url}
                 alt=""
+                decoding="async"
                 draggable={false}
                 style={{ left: tile.rect.left, top: tile.rect.top, width: tile.rect.width, height: tile.rect.height }}
               />

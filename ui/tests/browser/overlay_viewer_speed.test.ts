@@ -15,7 +15,7 @@ const densePdf = process.env.TESSARY_DENSE_PDF;
 declare global {
   interface Window {
     viewerTimes: { viewer: number; tile: number }[];
-    longFrames: number[];
+    longFrames: string[];
   }
 }
 
@@ -34,7 +34,14 @@ function watchViewer(): void {
     if (open && open.tile === 0 && document.querySelector(".viewer__tile")) open.tile = performance.now();
   }).observe(document, { childList: true, subtree: true });
   new PerformanceObserver((list) => {
-    for (const entry of list.getEntries()) window.longFrames.push(entry.duration);
+    // Each long frame as its length, its script part and its style-and-layout part.
+    for (const entry of list.getEntries()) {
+      const frame = entry as PerformanceEntry & { renderStart: number; styleAndLayoutStart: number };
+      const end = frame.startTime + frame.duration;
+      const script = (frame.renderStart || end) - frame.startTime;
+      const layout = frame.styleAndLayoutStart ? end - frame.styleAndLayoutStart : 0;
+      window.longFrames.push(`${frame.duration.toFixed(0)} ms (script ${script.toFixed(0)}, style and layout ${layout.toFixed(0)})`);
+    }
   }).observe({ type: "long-animation-frame", buffered: false });
 }
 
@@ -118,7 +125,7 @@ describe.runIf(densePdf)("overlay viewer speed on a dense stored run", () => {
     const p99 = sorted[Math.floor(sorted.length * 0.99)] ?? 0;
     console.log(
       `zoom to 800% and pan: ${deltas.length} frames, longest ${worst.toFixed(1)} ms between frames (99th percentile ${p99.toFixed(1)} ms), ` +
-        `${longFrames.length} long animation frames in the performance timeline${longFrames.length ? ` (longest ${Math.max(...longFrames).toFixed(0)} ms)` : ""}, ${tiles} tiles drawn at the end`,
+        `${longFrames.length} long animation frames in the performance timeline${longFrames.length ? `: ${longFrames.join("; ")}` : ""}; ${tiles} tiles drawn at the end`,
     );
     expect(longFrames).toEqual([]);
   });

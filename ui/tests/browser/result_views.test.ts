@@ -250,7 +250,7 @@ describe("pictures for the docs", () => {
     await page.setViewportSize({ width: 390, height: 844 });
     await page.getByRole("button", { name: new RegExp(`^${set.name}`) }).first().click();
     await page.getByRole("tab", { name: /^Conflicts/ }).click();
-    await page.screenshot({ path: `${docs}views-conflicts-390.png`, fullPage: true });
+    await page.screenshot({ path: `${docs}views-conflicts-390.png` });
     await page.setViewportSize(sharp(900));
   });
 });
