@@ -41,7 +41,15 @@ export function OverlayViewer({ planSetId, n, sheets, focus, accessToken }: Over
   // A new version: its page sizes, then its focus's page or the first.
   useEffect(() => {
     const aborts = new AbortController();
-    const source = new OverlayTiles(accessToken, planSetId, n, tilesArrived, () => setFailed(true));
+    // Tiles that arrive within one frame are drawn by one render.
+    let arrivals = 0;
+    const arrived = () => {
+      if (!arrivals) arrivals = requestAnimationFrame(() => {
+        arrivals = 0;
+        tilesArrived();
+      });
+    };
+    const source = new OverlayTiles(accessToken, planSetId, n, arrived, () => setFailed(true));
     tiles.current = source;
     setPages(null);
     setFailed(false);
@@ -57,6 +65,7 @@ export function OverlayViewer({ planSetId, n, sheets, focus, accessToken }: Over
     });
     return () => {
       aborts.abort();
+      cancelAnimationFrame(arrivals);
       source.close();
       tiles.current = null;
     };

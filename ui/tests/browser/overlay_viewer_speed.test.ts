@@ -36,11 +36,18 @@ function watchViewer(): void {
   new PerformanceObserver((list) => {
     // Each long frame as its length, its script part and its style-and-layout part.
     for (const entry of list.getEntries()) {
-      const frame = entry as PerformanceEntry & { renderStart: number; styleAndLayoutStart: number };
+      const frame = entry as PerformanceEntry & {
+        renderStart: number;
+        styleAndLayoutStart: number;
+        scripts: { invoker: string; duration: number }[];
+      };
       const end = frame.startTime + frame.duration;
       const script = (frame.renderStart || end) - frame.startTime;
       const layout = frame.styleAndLayoutStart ? end - frame.styleAndLayoutStart : 0;
-      window.longFrames.push(`${frame.duration.toFixed(0)} ms (script ${script.toFixed(0)}, style and layout ${layout.toFixed(0)})`);
+      const scripts = frame.scripts.map((s) => `${s.invoker} ${s.duration.toFixed(0)}`).join(", ");
+      window.longFrames.push(
+        `${frame.duration.toFixed(0)} ms (script ${script.toFixed(0)}, style and layout ${layout.toFixed(0)}${scripts ? `; ${scripts}` : ""})`,
+      );
     }
   }).observe({ type: "long-animation-frame", buffered: false });
 }
