@@ -2,8 +2,8 @@
 import { useState } from "react";
 import type { AccessToken } from "../services/engine";
 import { EngineError, getFile } from "../services/engine";
-import { saveFile } from "../services/save_file";
-import { deliverableMimeTypes, fileKey, type StoredPlanSet, type VersionRecord } from "../records/stored_plan_set";
+import { DELIVERABLE_MIME_TYPES, saveFile } from "../app/host";
+import { fileKey, type StoredPlanSet, type VersionRecord } from "../records/stored_plan_set";
 import { formatElapsedLong } from "./elapsed";
 import { formatBytes } from "./file_size";
 
@@ -25,7 +25,7 @@ export function VersionSummary({ token, set, version }: VersionSummaryProps) {
     try {
       const bytes = await getFile(token, fileKey(set.id, version.n, name));
       if (!bytes) throw new EngineError(`${name} is not on this computer any more.`);
-      saveFile(name, bytes, deliverableMimeTypes[name]);
+      await saveFile(name, bytes, DELIVERABLE_MIME_TYPES[name]);
     } catch (e) {
       setFailure(e instanceof EngineError ? e.message : `${name} could not be downloaded. Try again.`);
     }

@@ -87,6 +87,8 @@ export function Workspace({ signedIn, onSignOut }: WorkspaceProps) {
     async (file: File) => {
       if (running.current) return;
       if (!isPdf(file)) {
+        // The main area comes forward at phone width, so the refusal is seen.
+        setItemMode(true);
         setMessage(notAPdf);
         return;
       }
