@@ -4,7 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 tools/setup.sh
 cmake --preset release >/dev/null
-cmake --build --preset release --target tessary planset-dense example-planset bench-read-pages bench-detect bench-analyze bench-writers bench-site bench-run bench-overlay bench-walkthrough
+cmake --build --preset release --target tessary planset-dense example-planset bench-read-pages bench-detect bench-analyze bench-writers bench-site bench-run bench-overlay bench-walkthrough ui
 mkdir -p build/bench
 dense=build/bench/dense-300.pdf
 [ -f "$dense" ] || build/release/tools/planset/planset-dense "$dense"
@@ -43,3 +43,6 @@ build/release/tools/bench/bench-walkthrough build/release/cli/tessary "$dense" \
 echo
 echo "== The whole run =="
 build/release/tools/bench/bench-run build/release/cli/tessary assets/example/Lakeside-LotF.pdf "$dense"
+echo
+echo "== A run through the interface =="
+node tools/bench/interface_run.mjs build/release/cli/tessary

@@ -177,7 +177,7 @@ describe("workspace", () => {
     }
     await page.setViewportSize({ width: 390, height: 844 });
     await page.reload();
-    await page.locator(".app.app--phone-list").waitFor();
+    await page.locator(".app.app--phone-list .app__rail").waitFor();
     expect(await page.locator(".app__doc").isVisible()).toBe(false);
     expect(await page.getByRole("button", { name: "+ New plan set" }).isVisible()).toBe(true);
     expect(await page.getByText("1 plan set", { exact: true }).count()).toBe(1);
@@ -198,9 +198,11 @@ describe("workspace", () => {
   });
 
   test("a dropped non-PDF is refused; a dropped PDF whose delivery is refused is almost there, then Try again delivers it", async () => {
-    const phone = await browser.newPage({ viewport: { width: 390, height: 844 } });
+    // A second window of the same signed-in browser.
+    const phone = await page.context().newPage();
+    await phone.setViewportSize({ width: 390, height: 844 });
     await phone.goto(service.origin + "/");
-    await phone.locator(".app").waitFor();
+    await phone.locator(".app__rail").waitFor();
     // From the list at phone width, the refusal still shows: the main area comes forward.
     await dropFiles(phone, [{ name: "plan.pdf.zip", type: "application/zip", base64: Buffer.from("PK").toString("base64") }]);
     await phone.locator(".app.app--phone-item").waitFor();
