@@ -6,7 +6,7 @@ import type { AddressInfo } from "node:net";
 import { readFileSync } from "node:fs";
 import { fileURLToPath } from "node:url";
 import { afterAll, beforeAll, describe, expect, test } from "vitest";
-import type { Browser, Page } from "playwright-core";
+import type { Browser, BrowserContext, Page } from "playwright-core";
 import { launchBrowser } from "./browser";
 import { startService, type Service } from "./service";
 import { signIn } from "./sign_in";
@@ -42,13 +42,15 @@ class DeliveryDesk {
 let desk: DeliveryDesk;
 let service: Service;
 let browser: Browser;
+let context: BrowserContext;
 let page: Page;
 
 beforeAll(async () => {
   desk = new DeliveryDesk();
   service = await startService(["--web-api", await desk.start()]);
   browser = await launchBrowser();
-  page = await browser.newPage({ viewport: { width: 1440, height: 900 } });
+  context = await browser.newContext({ viewport: { width: 1440, height: 900 } });
+  page = await context.newPage();
 });
 
 afterAll(async () => {
@@ -199,7 +201,7 @@ describe("workspace", () => {
 
   test("a dropped non-PDF is refused; a dropped PDF whose delivery is refused is almost there, then Try again delivers it", async () => {
     // A second window of the same signed-in browser.
-    const phone = await page.context().newPage();
+    const phone = await context.newPage();
     await phone.setViewportSize({ width: 390, height: 844 });
     await phone.goto(service.origin + "/");
     await phone.locator(".app__rail").waitFor();
