@@ -43,6 +43,9 @@ export function Workspace({ signedIn, onSignOut }: WorkspaceProps) {
   const accountName = signedIn.ownerName || signedIn.orgName || "Your account";
 
   const [planSets, setPlanSets] = useState<StoredPlanSet[]>([]);
+  // Whether the list has been read once; until then the empty state waits, so a returning
+  // person's list is not preceded by a flash of the first-use screen.
+  const [listed, setListed] = useState(false);
   const [chosenId, setChosenId] = useState<string | null>(null);
   const [chosenN, setChosenN] = useState<number | null>(null);
   const [view, setView] = useState<View>("overlay");
@@ -61,6 +64,8 @@ export function Workspace({ signedIn, onSignOut }: WorkspaceProps) {
       setPlanSets(await listPlanSets(token));
     } catch {
       // The list stays as it was.
+    } finally {
+      setListed(true);
     }
   }, [token]);
 
@@ -234,7 +239,7 @@ export function Workspace({ signedIn, onSignOut }: WorkspaceProps) {
             <VersionSummary token={token} set={set} version={version} />
           </>
         )}
-        {screen === "empty" && (
+        {screen === "empty" && listed && (
           <EmptyState message={message} onChoose={openPicker} onExample={() => void openExample()} />
         )}
       </main>

@@ -77,7 +77,8 @@ async function dropFiles(target: Page, files: { name: string; type: string; base
     const at = document.querySelector(".app__doc") ?? document.body;
     for (const type of ["dragenter", "dragover"])
       at.dispatchEvent(new DragEvent(type, { dataTransfer: transfer, bubbles: true, cancelable: true }));
-    await new Promise((resolve) => requestAnimationFrame(resolve));
+    for (let waited = 0; !document.querySelector(".app.app--drop") && waited < 2000; waited += 20)
+      await new Promise((resolve) => setTimeout(resolve, 20));
     if (!document.querySelector(".app.app--drop")) throw new Error("the veil did not show");
     if (!document.querySelector(".veil")?.textContent?.includes("Drop the plan set to start"))
       throw new Error("the veil has no card");
@@ -203,6 +204,7 @@ describe("workspace", () => {
     // A second window of the same signed-in browser.
     const phone = await context.newPage();
     await phone.setViewportSize({ width: 390, height: 844 });
+    await phone.bringToFront();
     await phone.goto(service.origin + "/");
     await phone.locator(".app__rail").waitFor();
     // From the list at phone width, the refusal still shows: the main area comes forward.
