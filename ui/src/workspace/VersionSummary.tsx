@@ -84,9 +84,6 @@ export function VersionSummary({ token, set, version }: VersionSummaryProps) {
           {failure}
         </p>
       )}
-      <p className="summary__note">
-        Draft count for estimator review; verify all quantities and dimensions against plans before bidding.
-      </p>
     </section>
   );
 }

@@ -80,8 +80,9 @@ export function Workspace({ signedIn, onSignOut }: WorkspaceProps) {
         setMessage(pendingMessage(outcome.answer));
         return;
       }
-      setPending(null);
+      // The list is read first, so the new plan set shows at once and not the previous one.
       await loadPlanSets();
+      setPending(null);
       setChosenId(outcome.set.id);
       setChosenN(outcome.version.n);
     },

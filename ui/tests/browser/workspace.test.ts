@@ -232,7 +232,9 @@ describe("workspace", () => {
     await phone.locator(".summary").waitFor({ timeout: 60_000 });
     expect(desk.deliveries - before).toBe(2);
     await phone.getByRole("button", { name: "Plan sets" }).click();
-    expect(await phone.locator(".rail__pick").count()).toBe(2);
+    await expect.poll(() => phone.locator(".rail__pick").count()).toBe(2);
+    expect(await phone.locator(".rail__entry--on .rail__pick").getAttribute("aria-current")).toBe("true");
+    expect(await phone.locator(".rail__entry").first().evaluate((e) => e.classList.contains("rail__entry--on"))).toBe(true);
 
     await phone.close();
   }, 900_000);
