@@ -39,14 +39,13 @@ export function App() {
     setAttempt((n) => n + 1);
   }, []);
 
-  const signedInNow = useCallback(async () => {
-    const session = await currentSession();
-    if (session) setState({ name: "ready", signedIn: signedInFrom(session) });
-  }, []);
-
-  const leave = useCallback(async () => {
-    await signOut();
-    window.location.reload();
+  const signedInNow = useCallback(() => {
+    currentSession().then(
+      (session) => {
+        if (session) setState({ name: "ready", signedIn: signedInFrom(session) });
+      },
+      () => setState({ name: "offline" }),
+    );
   }, []);
 
   switch (state.name) {
@@ -57,6 +56,6 @@ export function App() {
     case "signin":
       return <SignInScreen toast={state.toast} onSignedIn={signedInNow} />;
     case "ready":
-      return <Workspace signedIn={state.signedIn} onSignOut={leave} />;
+      return <Workspace signedIn={state.signedIn} onSignOut={signOut} />;
   }
 }

@@ -1,6 +1,6 @@
 // The one place that knows which host the interface runs in. This build runs in a browser
-// (web mode): the web API is on the page's own origin, there is no deliverables folder to write
-// or reveal, and single files are saved as downloads.
+// (web mode): the web API is on the page's own origin, there is no deliverables folder to
+// reveal, and single files are saved as downloads.
 export const DELIVERABLE_MIME_TYPES: Readonly<Record<string, string>> = {
   "Overlay.pdf": "application/pdf",
   "Summary.pdf": "application/pdf",
@@ -20,30 +20,7 @@ export function webApiBase(): string {
   return "";
 }
 
-// A plan-set name made safe as a folder name.
-export function folderNameFor(planSetName: string): string {
-  const safe = planSetName
-    .replace(/[\\/:*?"<>|]+/g, " ")
-    .replace(/\s+/g, " ")
-    .trim()
-    .slice(0, 80);
-  return safe === "" ? "Plan set" : safe;
-}
-
-export interface NamedBytes {
-  name: string;
-  bytes: Uint8Array;
-}
-
-// Web mode has no deliverables folder: nothing is written and no path comes back.
-export async function writeDeliverablesFolder(
-  _planSetName: string,
-  _version: number,
-  _files: readonly NamedBytes[],
-): Promise<string | undefined> {
-  return undefined;
-}
-
+// Web mode has no deliverables folder to show (the service writes the folder on its side).
 export async function revealFolder(_path: string): Promise<void> {}
 
 // A browser download of the bytes under the file's name.
@@ -52,8 +29,7 @@ export async function saveFile(
   bytes: Uint8Array | Blob,
   mimeType = "application/octet-stream",
 ): Promise<void> {
-  const blob = bytes instanceof Blob ? bytes : new Blob([bytes as BlobPart], { type: mimeType });
-  const address = URL.createObjectURL(blob.type === mimeType ? blob : blob.slice(0, blob.size, mimeType));
+  const address = URL.createObjectURL(new Blob([bytes as BlobPart], { type: mimeType }));
   const link = document.createElement("a");
   link.href = address;
   link.download = fileName;

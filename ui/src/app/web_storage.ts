@@ -6,7 +6,7 @@ export interface TextStore {
   removeItem(key: string): void;
 }
 
-function guarded(open: () => Storage): TextStore {
+export function guardedStore(open: () => Storage): TextStore {
   return {
     getItem(key) {
       try {
@@ -32,5 +32,5 @@ function guarded(open: () => Storage): TextStore {
   };
 }
 
-export const preferenceStore: TextStore = guarded(() => window.localStorage);
-export const sessionStore: TextStore = guarded(() => window.sessionStorage);
+export const preferenceStore: TextStore = guardedStore(() => window.localStorage);
+export const sessionStore: TextStore = guardedStore(() => window.sessionStorage);

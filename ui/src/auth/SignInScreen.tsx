@@ -27,6 +27,7 @@ export function SignInScreen({ toast, onSignedIn }: SignInScreenProps) {
   const [pasted, setPasted] = useState("");
   const [busy, setBusy] = useState(false);
   const [error, setError] = useState<string | null>(null);
+  const [shownToast, setShownToast] = useState(toast);
   const [referral] = useState(() => referralCode(window.location.search, sessionStore));
 
   const switchTo = (next: Mode) => {
@@ -38,6 +39,7 @@ export function SignInScreen({ toast, onSignedIn }: SignInScreenProps) {
     event.preventDefault();
     if (busy) return;
     setError(null);
+    setShownToast(null);
     setBusy(true);
     try {
       const ok = await requestLink({ name, org_name: business, email, seat_band: seatBand, ref: referral });
@@ -54,6 +56,7 @@ export function SignInScreen({ toast, onSignedIn }: SignInScreenProps) {
     event.preventDefault();
     if (busy) return;
     setError(null);
+    setShownToast(null);
     setBusy(true);
     try {
       const verification = await verifyLink(pasted);
@@ -70,9 +73,12 @@ export function SignInScreen({ toast, onSignedIn }: SignInScreenProps) {
 
   return (
     <SignInColumn>
-      {toast && (
+      {shownToast && (
         <div className="toast" role="alert">
-          {toast}
+          <span className="toast__text">{shownToast}</span>
+          <button type="button" className="toast__close" aria-label="Dismiss" onClick={() => setShownToast(null)}>
+            ×
+          </button>
         </div>
       )}
       {mode === "form" ? (

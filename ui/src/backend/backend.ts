@@ -17,13 +17,6 @@ export interface SignUpRequest {
 
 export type Verification = { ok: true } | { ok: false; message: string };
 
-export interface DeliveryAnswer {
-  ok: boolean;
-  status: number;
-  reason?: string;
-  [field: string]: unknown;
-}
-
 // The session cannot be read (as opposed to: there is none).
 export class SessionUnreadable extends Error {
   constructor() {
@@ -73,19 +66,6 @@ export async function verifyLink(text: string): Promise<Verification> {
   }
   const answer = await authenticatedPost("/api/accept", { account_id: parameters.get("account") });
   return answer.ok ? { ok: true } : { ok: false, message: WORKSPACE_REFUSED };
-}
-
-// Records a delivery; never rejects. Without a connection the answer is `ok` false, `status` 0,
-// `reason` "offline".
-export async function sendDeliveryRecord(record: unknown): Promise<DeliveryAnswer> {
-  let answer: Response;
-  try {
-    answer = await authenticatedPost("/api/deliver", record);
-  } catch {
-    return { ok: false, status: 0, reason: "offline" };
-  }
-  const reply = await readJson(answer);
-  return { ...reply, ok: reply.ok === true, status: answer.status };
 }
 
 export async function signOut(): Promise<void> {

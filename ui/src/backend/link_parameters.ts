@@ -4,7 +4,9 @@
 export function linkParameters(text: string): URLSearchParams {
   const trimmed = text.trim();
   if (isAbsoluteAddress(trimmed)) return new URL(trimmed).searchParams;
-  return new URLSearchParams(text.startsWith("?") ? text.slice(1) : text);
+  const query = text.startsWith("?") ? text.slice(1) : text;
+  // URLSearchParams would drop a second "?" too; the leading "&" keeps the text as it is.
+  return new URLSearchParams(`&${query}`);
 }
 
 function isAbsoluteAddress(text: string): boolean {

@@ -1,9 +1,9 @@
 // The details panel while a version is shown: the picked item or conflict, else the run.
-import { deliverableMimeTypes, fileKey, type DeliverableName, type StoredPlanSet, type VersionRecord } from "../records/stored_plan_set";
+import { fileKey, type DeliverableName, type StoredPlanSet, type VersionRecord } from "../records/stored_plan_set";
 import { getFile, type AccessToken } from "../services/engine";
 import { ConflictPanel } from "./ConflictPanel";
 import { savedCopyName } from "./deliverables";
-import { isDesktop, revealFolder, saveFile } from "../app/host";
+import { DELIVERABLE_MIME_TYPES, isDesktop, revealFolder, saveFile } from "../app/host";
 import { ItemPanel } from "./ItemPanel";
 import { backToRun, showLocation, type Picking } from "./picking";
 import { RunPanel } from "./RunPanel";
@@ -35,7 +35,7 @@ export function DetailsPanel({ planSet, version, picking, onPicking, accessToken
   const save = async (fileName: DeliverableName) => {
     // A deliverable the store cannot give back is not saved.
     const bytes = await getFile(accessToken, fileKey(planSet.id, version.n, fileName)).catch(() => null);
-    if (bytes) await saveFile(savedCopyName(planSet.name, version.n, fileName), bytes, deliverableMimeTypes[fileName]);
+    if (bytes) await saveFile(savedCopyName(planSet.name, version.n, fileName), bytes, DELIVERABLE_MIME_TYPES[fileName]);
   };
   return (
     <RunPanel

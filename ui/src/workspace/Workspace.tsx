@@ -45,6 +45,9 @@ export function Workspace({ signedIn, onSignOut }: WorkspaceProps) {
   const accountName = signedIn.ownerName || signedIn.orgName || "Your account";
 
   const [planSets, setPlanSets] = useState<StoredPlanSet[]>([]);
+  // Whether the list has been read once; until then the empty state waits, so a returning
+  // person's list is not preceded by a flash of the first-use screen.
+  const [listed, setListed] = useState(false);
   const [chosenId, setChosenId] = useState<string | null>(null);
   const [chosenN, setChosenN] = useState<number | null>(null);
   const [view, setView] = useState<View>("overlay");
@@ -65,6 +68,8 @@ export function Workspace({ signedIn, onSignOut }: WorkspaceProps) {
       setPlanSets(await listPlanSets(token));
     } catch {
       // The list stays as it was.
+    } finally {
+      setListed(true);
     }
   }, [token]);
 
@@ -79,8 +84,9 @@ export function Workspace({ signedIn, onSignOut }: WorkspaceProps) {
         setMessage(pendingMessage(outcome.answer));
         return;
       }
-      setPending(null);
+      // The list is read first, so the new plan set shows at once and not the previous one.
       await loadPlanSets();
+      setPending(null);
       setChosenId(outcome.set.id);
       setChosenN(outcome.version.n);
     },
@@ -91,6 +97,8 @@ export function Workspace({ signedIn, onSignOut }: WorkspaceProps) {
     async (file: File) => {
       if (running.current) return;
       if (!isPdf(file)) {
+        // The main area comes forward at phone width, so the refusal is seen.
+        setItemMode(true);
         setMessage(notAPdf);
         return;
       }
@@ -248,7 +256,7 @@ export function Workspace({ signedIn, onSignOut }: WorkspaceProps) {
             accessToken={token}
           />
         )}
-        {screen === "empty" && (
+        {screen === "empty" && listed && (
           <EmptyState message={message} onChoose={openPicker} onExample={() => void openExample()} />
         )}
       </main>

@@ -46,6 +46,17 @@ describe("sign-in", () => {
     await page.context().close();
   });
 
+  test("a link without an account joins with account_id null", async () => {
+    const link = new URL(await requestLinkDirectly(service, newPerson()));
+    link.searchParams.delete("account");
+    const page = await freshPage();
+    const accepted = page.waitForRequest("**/api/accept");
+    await page.goto(link.toString());
+    expect((await accepted).postDataJSON()).toEqual({ account_id: null });
+    await workspaceShown(page);
+    await page.context().close();
+  });
+
   test("a used link ends at the sign-in screen with the toast and the address /", async () => {
     const person = newPerson();
     const link = await requestLinkDirectly(service, person);
@@ -56,10 +67,13 @@ describe("sign-in", () => {
 
     const page = await freshPage();
     await page.goto(link);
-    await expect.poll(() => page.getByRole("alert").first().textContent()).toBe(LINK_USED);
+    const toast = page.getByRole("alert").filter({ hasText: LINK_USED });
+    await toast.waitFor();
     expect(await page.getByRole("button", { name: "Send my link" }).isVisible()).toBe(true);
     expect(new URL(page.url()).pathname).toBe("/");
     expect(new URL(page.url()).search).toBe("");
+    await toast.getByRole("button", { name: "Dismiss" }).click();
+    expect(await toast.count()).toBe(0);
     await page.context().close();
   });
 
@@ -104,20 +118,34 @@ describe("sign-in", () => {
     await page.context().close();
   });
 
-  test("the send button reads Sending… and is disabled while the request runs", async () => {
+  test("the request carries the form, the seat band and a referral code kept across a reload; Sending… while it runs", async () => {
     const page = await freshPage();
     await page.route("**/api/start", async (route) => {
       await new Promise((resolve) => setTimeout(resolve, 400));
       await route.continue();
     });
+    await page.goto(service.origin + "/?ref=FRIEND-7");
+    await page.getByRole("button", { name: "Send my link" }).waitFor();
     await page.goto(service.origin + "/");
     const person = newPerson();
     await page.getByLabel("Your name", { exact: true }).fill(person.name);
     await page.getByLabel("Email", { exact: true }).fill(person.email);
+    const larger = page.getByRole("button", { name: "3+" });
+    await larger.click();
+    expect(await larger.getAttribute("aria-pressed")).toBe("true");
+    expect(await page.getByRole("button", { name: "1–2" }).getAttribute("aria-pressed")).toBe("false");
+    const sent = page.waitForRequest("**/api/start");
     await page.getByRole("button", { name: "Send my link" }).click();
     const busy = page.getByRole("button", { name: "Sending…" });
     await busy.waitFor();
     expect(await busy.isDisabled()).toBe(true);
+    expect((await sent).postDataJSON()).toEqual({
+      name: person.name,
+      org_name: "",
+      email: person.email,
+      seat_band: "3+",
+      ref: "FRIEND-7",
+    });
     await page.getByRole("heading", { name: "Check your email." }).waitFor();
     await page.context().close();
   });
@@ -138,6 +166,17 @@ describe("sign-in", () => {
     await expect.poll(() => page.locator(".signin__error").textContent()).toBe(
       "Can't reach Verdane right now. Check the connection and try again.",
     );
+
+    // A link check that gets no answer is a lost connection too, not a bad link.
+    const link = await requestLinkDirectly(service, newPerson());
+    await page.route("**/auth/v1/verify", (route) => route.abort("connectionrefused"));
+    await page.getByRole("button", { name: "I already have a link" }).click();
+    await page.getByLabel("Link from the email").fill(link);
+    await page.getByRole("button", { name: "Open my workspace" }).click();
+    await expect.poll(() => page.locator(".signin__error").textContent()).toBe(
+      "Can't reach Verdane right now. Check the connection and try again.",
+    );
+    expect(await page.getByRole("button", { name: "Open my workspace" }).isEnabled()).toBe(true);
     await page.context().close();
   });
 

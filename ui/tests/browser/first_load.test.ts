@@ -1,0 +1,73 @@
+// What a first visit costs and shows: the JavaScript and CSS the page loads (gzip, fonts aside)
+// and pictures of the sign-in screen at desktop and phone widths, kept in docs/.
+import { gzipSync } from "node:zlib";
+import { join } from "node:path";
+import { afterAll, beforeAll, describe, expect, test } from "vitest";
+import type { Browser } from "playwright-core";
+import { launchBrowser } from "./browser";
+import { startService, type Service } from "./service";
+
+const BUDGET_BYTES = 250 * 1000;
+const DOCS = join(import.meta.dirname, "..", "..", "..", "docs");
+
+let service: Service;
+let browser: Browser;
+
+beforeAll(async () => {
+  service = await startService();
+  browser = await launchBrowser();
+});
+
+afterAll(async () => {
+  await browser?.close();
+  await service?.stop();
+});
+
+describe("first load", () => {
+  test(`the JavaScript and CSS of a first visit are at most ${BUDGET_BYTES / 1000} KB gzip`, async () => {
+    const context = await browser.newContext();
+    const page = await context.newPage();
+    const loaded: { url: string; body: Promise<Buffer> }[] = [];
+    const elsewhere: string[] = [];
+    page.on("request", (request) => {
+      if (!request.url().startsWith(service.origin + "/")) elsewhere.push(request.url());
+    });
+    page.on("response", (response) => {
+      const kind = response.request().resourceType();
+      if (kind === "script" || kind === "stylesheet") loaded.push({ url: response.url(), body: response.body() });
+    });
+    await page.goto(service.origin + "/", { waitUntil: "networkidle" });
+    await page.getByRole("button", { name: "Send my link" }).waitFor();
+    let total = 0;
+    for (const file of loaded) {
+      const gzipped = gzipSync(await file.body, { level: 9 }).length;
+      total += gzipped;
+      console.info(`${new URL(file.url).pathname}: ${(gzipped / 1000).toFixed(1)} KB gzip`);
+    }
+    console.info(`first load: ${(total / 1000).toFixed(1)} KB gzip of JavaScript and CSS (budget ${BUDGET_BYTES / 1000} KB)`);
+    expect(loaded.length).toBeGreaterThan(0);
+    // Fonts and everything else come from the service's own origin, never from elsewhere.
+    expect(elsewhere).toEqual([]);
+    expect(total).toBeLessThanOrEqual(BUDGET_BYTES);
+    await context.close();
+  });
+
+  test.each([
+    [1440, 900],
+    [390, 844],
+  ])("the sign-in screen at %i px", async (width, height) => {
+    const context = await browser.newContext({ viewport: { width, height }, deviceScaleFactor: width < 500 ? 2 : 1 });
+    const page = await context.newPage();
+    await page.goto(service.origin + "/");
+    await page.getByRole("button", { name: "Send my link" }).waitFor();
+    await page.evaluate(() => document.fonts.ready);
+    expect(await page.evaluate(() => document.fonts.check('600 20px "IBM Plex Sans"'))).toBe(true);
+    const column = await page.locator(".signin__column").boundingBox();
+    expect(column?.width).toBeLessThanOrEqual(440);
+    expect(column?.y).toBe(40);
+    // Nothing runs off the side at phone width.
+    expect(await page.evaluate(() => document.documentElement.scrollWidth)).toBeLessThanOrEqual(width);
+    await page.screenshot({ path: join(DOCS, `ui-signin-${width}.png`), fullPage: true });
+    await context.close();
+  });
+});
