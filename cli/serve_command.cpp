@@ -17,6 +17,7 @@
 #include "app/service/static_files.hpp"
 #include "app/standin/standin_service.hpp"
 #include "app/store/local_store.hpp"
+#include "stop_signals.hpp"
 
 namespace tessary::cli {
 
@@ -113,6 +114,11 @@ int runServe(const ServeOptions& options) {
     const fs::path data = options.dataDir.empty() ? defaultStoreFolder() : fs::path(options.dataDir);
     const std::string givenWebApi = options.webApi.empty() ? "" : webApiBase(options.webApi);
     httplib::Server server;
+    // SIGINT or SIGTERM: stop listening, let a run in progress finish and be stored, then end.
+    const StopSignals signals([&server] {
+        std::cout << "Stopping." << std::endl;
+        server.stop();
+    });
     const int port = options.port == 0 ? server.bind_to_any_port("127.0.0.1")
                                        : (server.bind_to_port("127.0.0.1", options.port) ? options.port : -1);
     if (port <= 0)

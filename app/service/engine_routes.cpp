@@ -50,6 +50,10 @@ std::string uploadName(const std::string& given) {
     return name.empty() || name == "." || name == ".." ? "Plan set.pdf" : name;
 }
 
+// A listing of a thousand plan sets runs to hundreds of MB; compressing it for the loopback
+// would take far longer than sending it. The HTTP layer compresses "application/json" only.
+constexpr const char* kUncompressedJson = "application/json; charset=utf-8";
+
 std::string newUuid() {
     unsigned char raw[16];
     RAND_bytes(raw, sizeof raw);
@@ -111,8 +115,8 @@ std::optional<HttpResponse> EngineRoutes::handle(const HttpRequest& request) con
 
 HttpResponse EngineRoutes::listSets(const SignedInUser& who) const {
     HttpResponse response;
-    response.body = Json(store_.listPlanSets(who.accountId)).dump(-1, ' ', false,
-                                                                  Json::error_handler_t::replace);
+    response.body = store_.listPlanSetsJson(who.accountId);
+    response.contentType = kUncompressedJson;
     return response;
 }
 

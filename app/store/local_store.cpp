@@ -116,6 +116,10 @@ public:
         if (rc != SQLITE_DONE) db_.fail(rc, writing_);
         return false;
     }
+    void appendText(int column, std::string& to) const {
+        const auto* chars = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+        if (chars) to.append(chars, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column)));
+    }
     std::string text(int column) const {
         const auto* chars = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
         return chars ? std::string(chars, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column)))
@@ -176,6 +180,20 @@ std::vector<StoredPlanSet> LocalStore::listPlanSets(const std::string& accountId
     sets.reserve(records.size());
     for (const std::string& record : records) sets.push_back(readRecord(record, folder_));
     return sets;
+}
+
+std::string LocalStore::listPlanSetsJson(const std::string& accountId) const {
+    return withDatabase(false, [&](Database& db) {
+        Statement rows(
+            db, "SELECT record FROM sets WHERE account_id = ? ORDER BY created_at DESC, id ASC", false);
+        rows.bind(1, accountId);
+        std::string list = "[";
+        while (rows.step()) {
+            if (list.size() > 1) list += ',';
+            rows.appendText(0, list);
+        }
+        return list + "]";
+    });
 }
 
 void LocalStore::putPlanSet(const StoredPlanSet& set) const {

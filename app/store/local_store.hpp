@@ -28,6 +28,9 @@ public:
 
     // The account's plan sets, newest `createdAt` first, equal times by ascending id.
     std::vector<StoredPlanSet> listPlanSets(const std::string& accountId) const;
+    // The same list as one JSON array of the records as stored, without reading them into
+    // records and writing them out again: what the service answers for a listing.
+    std::string listPlanSetsJson(const std::string& accountId) const;
     // Stores or replaces the record under its id.
     void putPlanSet(const StoredPlanSet& set) const;
     // The bytes reach the disk before the key points at them.

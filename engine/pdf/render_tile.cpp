@@ -23,6 +23,21 @@ namespace {
 constexpr int kLargestTileSide = 4096;
 const char* const kUnreadable = "This PDF is damaged and could not be read.";
 
+// The page's bounds as displayed; empty for a page that cannot be loaded.
+fz_rect displayedBounds(fz_context* ctx, fz_document* doc, int index) {
+    fz_page* page = nullptr;
+    fz_rect bounds = fz_empty_rect;
+    fz_var(page);
+    fz_var(bounds);
+    fz_try(ctx) {
+        page = fz_load_page(ctx, doc, index);
+        bounds = fz_bound_page(ctx, page);
+    }
+    fz_always(ctx) { fz_drop_page(ctx, page); }
+    fz_catch(ctx) { bounds = fz_empty_rect; }
+    return bounds;
+}
+
 } // namespace
 
 struct TileContext {
@@ -219,19 +234,8 @@ std::shared_ptr<TileDocument> TileRenderer::open(std::shared_ptr<const std::vect
 
     impl->bounds.assign(static_cast<std::size_t>(pages), fz_empty_rect);
     impl->lists.assign(static_cast<std::size_t>(pages), nullptr);
-    for (int index = 0; index < pages; ++index) {
-        fz_page* page = nullptr;
-        fz_rect bounds = fz_empty_rect;
-        fz_var(page);
-        fz_var(bounds);
-        fz_try(ctx) {
-            page = fz_load_page(ctx, impl->doc, index);
-            bounds = fz_bound_page(ctx, page);
-        }
-        fz_always(ctx) { fz_drop_page(ctx, page); }
-        fz_catch(ctx) { bounds = fz_empty_rect; }
-        impl->bounds[static_cast<std::size_t>(index)] = bounds;
-    }
+    for (int index = 0; index < pages; ++index)
+        impl->bounds[static_cast<std::size_t>(index)] = displayedBounds(ctx, impl->doc, index);
     return std::make_shared<TileDocument>(std::move(impl));
 }
 

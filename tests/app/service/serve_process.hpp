@@ -53,9 +53,16 @@ public:
             }
     }
     ~Service() {
-        kill(pid_, SIGTERM);
-        waitpid(pid_, nullptr, 0);
+        if (pid_ > 0) stop(SIGTERM);
         fclose(output_);
+    }
+    // Sends the signal and waits for the service to end; its wait status.
+    int stop(int signal) {
+        kill(pid_, signal);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        pid_ = -1;
+        return status;
     }
     int port() const { return port_; }
     httplib::Client client() const {

@@ -105,3 +105,14 @@ TEST(ServeSecurity, TokensAccountsHostsOriginsKeysAndBodies) {
     EXPECT_EQ(c.Post("/api/deliver", asA, "[1,2", "application/json")->status, 400);
     EXPECT_EQ(c.Get("/api/config")->status, 200) << "the service keeps serving";
 }
+
+TEST(ServeSecurity, InterruptOrTerminateStopsTheServiceCleanly) {
+    for (const int signal : {SIGINT, SIGTERM}) {
+        TempFolder dir;
+        Service service(dir.path());
+        ASSERT_GT(service.port(), 0);
+        ASSERT_EQ(service.client().Get("/api/config")->status, 200);
+        const int status = service.stop(signal);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "signal " << signal << ", status " << status;
+    }
+}
