@@ -211,7 +211,10 @@ describe("workspace", () => {
     // From the list at phone width, the refusal still shows: the main area comes forward.
     await dropFiles(phone, [{ name: "plan.pdf.zip", type: "application/zip", base64: Buffer.from("PK").toString("base64") }]);
     await phone.locator(".app.app--phone-item").waitFor();
-    expect(await phone.getByRole("alert").textContent()).toBe("That isn't a PDF. Tessary reads plan sets saved as PDF.");
+    // Above the shown result the message is the result views' notice, announced as a status.
+    expect(await phone.locator(".results__notice[role=status]").textContent()).toBe(
+      "That isn't a PDF. Tessary reads plan sets saved as PDF.",
+    );
 
     desk.refuseNext = true;
     const before = desk.deliveries;
