@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 tools/setup.sh
 cmake --preset release >/dev/null
-cmake --build --preset release --target tessary planset-dense planset-dense-cairo example-planset bench-read-pages bench-detect bench-analyze bench-writers bench-site bench-run bench-overlay bench-walkthrough bench-service
+cmake --build --preset release --target tessary planset-dense planset-dense-cairo example-planset bench-read-pages bench-detect bench-analyze bench-writers bench-site bench-run bench-overlay bench-walkthrough bench-service ui
 mkdir -p build/bench
 dense=build/bench/dense-300.pdf
 [ -f "$dense" ] || build/release/tools/planset/planset-dense "$dense"
@@ -52,3 +52,9 @@ echo
 echo "== The service: runs, listing, files and overlay tiles =="
 build/release/tools/bench/bench-service build/release/cli/tessary assets/example/Lakeside-LotF.pdf \
   build/bench/example-run/Overlay.pdf 2 build/bench/dense-run/Overlay.pdf 9
+echo
+echo "== Overlay viewer in the browser (dense set) =="
+tools/bench/viewer_speed.sh "$dense"
+echo
+echo "== A run through the interface =="
+node tools/bench/interface_run.mjs build/release/cli/tessary

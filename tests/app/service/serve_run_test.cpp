@@ -3,7 +3,8 @@
 // folder too.
 #include <gtest/gtest.h>
 
-#include <atomic>
+#include <chrono>
+#include <mutex>
 #include <thread>
 
 #include "app/fixtures/store_fixture.hpp"
@@ -34,28 +35,31 @@ class RefusingWebApi {
 public:
     RefusingWebApi() {
         server_.Post("/api/deliver", [this](const httplib::Request& req, httplib::Response& res) {
-            const int seen = ++deliveries_;
+            std::lock_guard lock(mutex_);
+            const int seen = static_cast<int>(tokens_.size()) + 1;
             tokens_.push_back(req.get_header_value("Authorization"));
             res.status = seen == 1 ? 503 : 200;
             res.set_content(seen == 1 ? R"({"ok":false})" : R"({"ok":true})", "application/json");
         });
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
-        server_.wait_until_ready();
+        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ~RefusingWebApi() {
         server_.stop();
         thread_.join();
     }
     std::string base() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
-    int deliveries() const { return deliveries_; }
-    const std::vector<std::string>& tokens() const { return tokens_; }
+    std::vector<std::string> tokens() {
+        std::lock_guard lock(mutex_);
+        return tokens_;
+    }
 
 private:
     httplib::Server server_;
     std::thread thread_;
     int port_ = 0;
-    std::atomic<int> deliveries_ = 0;
+    std::mutex mutex_;
     std::vector<std::string> tokens_;
 };
 
@@ -88,8 +92,7 @@ TEST(ServeRun, DeliveriesGoToTheWebApiSettingAndARefusedOneIsRetried) {
     EXPECT_EQ(delivered.back().second["pending"], nullptr);
     EXPECT_EQ(delivered.back().second["version"]["n"], 1);
     EXPECT_EQ(Json::parse(c.Get("/engine/sets", bearer)->body).size(), 1u);
-    EXPECT_EQ(webApi.deliveries(), 2);
-    for (const std::string& sent : webApi.tokens()) EXPECT_EQ(sent, "Bearer " + token);
+    EXPECT_EQ(webApi.tokens(), std::vector<std::string>(2, "Bearer " + token));
 }
 
 TEST(ServeRun, AWebApiSettingThatIsNoAddressIsRefusedInOneSentence) {

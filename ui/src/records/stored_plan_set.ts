@@ -11,14 +11,6 @@ export const deliverableNames = [
 
 export type DeliverableName = (typeof deliverableNames)[number];
 
-export const deliverableMimeTypes: Record<DeliverableName, string> = {
-  "Overlay.pdf": "application/pdf",
-  "Schedule.xlsx": "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet",
-  "Discrepancies.md": "text/markdown",
-  "Summary.pdf": "application/pdf",
-  "Walkthrough.mp4": "video/mp4",
-};
-
 export interface DeliverableFile {
   name: DeliverableName;
   bytes: number;

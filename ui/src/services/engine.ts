@@ -10,9 +10,18 @@ export class EngineError extends Error {}
 
 const unreachable = "Tessary on this computer could not be reached. Try again in a moment.";
 
+// The session's token; its failure is start-up's own plain sentence.
+async function bearer(token: AccessToken): Promise<string> {
+  try {
+    return `Bearer ${await token()}`;
+  } catch (e) {
+    throw new EngineError(e instanceof Error ? e.message : "Your sign-in has ended. Reload the page to sign in again.");
+  }
+}
+
 async function request(token: AccessToken, path: string, init: RequestInit = {}): Promise<Response> {
   const headers = new Headers(init.headers);
-  headers.set("Authorization", `Bearer ${await token()}`);
+  headers.set("Authorization", await bearer(token));
   let response: Response;
   try {
     response = await fetch(path, { ...init, headers });
@@ -40,7 +49,7 @@ export async function listPlanSets(token: AccessToken): Promise<StoredPlanSet[]>
 }
 
 export async function getFile(token: AccessToken, key: string): Promise<Uint8Array | null> {
-  const headers = new Headers({ Authorization: `Bearer ${await token()}` });
+  const headers = new Headers({ Authorization: await bearer(token) });
   let response: Response;
   try {
     response = await fetch(`/engine/files/${key}`, { headers });

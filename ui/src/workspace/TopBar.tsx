@@ -1,5 +1,5 @@
 // The top bar: the product, "New plan set", "Sign out" and the account button.
-import { ProductMark } from "./ProductMark";
+import { ProductMark } from "../app/ProductMark";
 
 export interface TopBarProps {
   accountName: string;
@@ -13,7 +13,7 @@ export function TopBar({ accountName, running, onNewPlanSet, onSignOut, onOpenAc
   return (
     <header className="app__bar">
       <span className="bar__brand">
-        <ProductMark />
+        <ProductMark size={22} className="bar__mark" />
         <span className="bar__name">Tessary</span>
       </span>
       <span className="bar__spacer" />

@@ -16,8 +16,10 @@ import { TopBar } from "./TopBar";
 import { usePhone } from "./use_phone";
 import { useWindowDrop } from "./use_window_drop";
 import { useWorkspaceKeys } from "./use_workspace_keys";
-import { VersionSummary } from "./VersionSummary";
 import { WhatComesBack } from "./WhatComesBack";
+import { DetailsPanel } from "../views/DetailsPanel";
+import type { Focus, Picking, Selection } from "../views/picking";
+import { ResultViews } from "../views/ResultViews";
 import "../styles/workspace.css";
 
 export interface WorkspaceProps {
@@ -43,9 +45,14 @@ export function Workspace({ signedIn, onSignOut }: WorkspaceProps) {
   const accountName = signedIn.ownerName || signedIn.orgName || "Your account";
 
   const [planSets, setPlanSets] = useState<StoredPlanSet[]>([]);
+  // Whether the list has been read once; until then the empty state waits, so a returning
+  // person's list is not preceded by a flash of the first-use screen.
+  const [listed, setListed] = useState(false);
   const [chosenId, setChosenId] = useState<string | null>(null);
   const [chosenN, setChosenN] = useState<number | null>(null);
   const [view, setView] = useState<View>("overlay");
+  const [selection, setSelection] = useState<Selection>(null);
+  const [focus, setFocus] = useState<Focus | null>(null);
   const [run, setRun] = useState<RunningPlanSet | null>(null);
   const [pending, setPending] = useState<PendingDelivery | null>(null);
   const [retrying, setRetrying] = useState(false);
@@ -61,6 +68,8 @@ export function Workspace({ signedIn, onSignOut }: WorkspaceProps) {
       setPlanSets(await listPlanSets(token));
     } catch {
       // The list stays as it was.
+    } finally {
+      setListed(true);
     }
   }, [token]);
 
@@ -75,8 +84,9 @@ export function Workspace({ signedIn, onSignOut }: WorkspaceProps) {
         setMessage(pendingMessage(outcome.answer));
         return;
       }
-      setPending(null);
+      // The list is read first, so the new plan set shows at once and not the previous one.
       await loadPlanSets();
+      setPending(null);
       setChosenId(outcome.set.id);
       setChosenN(outcome.version.n);
     },
@@ -87,12 +97,16 @@ export function Workspace({ signedIn, onSignOut }: WorkspaceProps) {
     async (file: File) => {
       if (running.current) return;
       if (!isPdf(file)) {
+        // The main area comes forward at phone width, so the refusal is seen.
+        setItemMode(true);
         setMessage(notAPdf);
         return;
       }
       running.current = true;
       setItemMode(true);
       setMessage(null);
+      setSelection(null);
+      setFocus(null);
       setView("overlay");
       const displayName = runDisplayName(file.name);
       setRun({ displayName, stage: { step: "read", message: "Opening the plan set" }, startedAt: performance.now() });
@@ -168,6 +182,14 @@ export function Workspace({ signedIn, onSignOut }: WorkspaceProps) {
   if (dragging) classes.push("app--drop");
   if (phone) classes.push(itemMode ? "app--phone-item" : "app--phone-list");
 
+  const picking: Picking = { view, selection, focus };
+  const onPicking = (update: (current: Picking) => Picking) => {
+    const next = update(picking);
+    setView(next.view);
+    setSelection(next.selection);
+    setFocus(next.focus);
+  };
+
   const goBack = () => {
     setItemMode(false);
     if (view === "help") setView("overlay");
@@ -206,6 +228,8 @@ export function Workspace({ signedIn, onSignOut }: WorkspaceProps) {
           onChoosePlanSet={(id) => {
             setChosenId(id);
             setChosenN(null);
+            setSelection(null);
+            setFocus(null);
             setItemMode(true);
           }}
           onChooseVersion={setChosenN}
@@ -223,22 +247,26 @@ export function Workspace({ signedIn, onSignOut }: WorkspaceProps) {
         {screen === "run" && run && <RunView run={run} />}
         {screen === "pending" && <PendingScreen message={message} retrying={retrying} onRetry={() => void retry()} />}
         {screen === "result" && set && version && (
-          <>
-            {message !== null && (
-              <p className="doc__message" role="alert">
-                {message}
-              </p>
-            )}
-            <VersionSummary token={token} set={set} version={version} />
-          </>
+          <ResultViews
+            planSet={set}
+            version={version}
+            picking={picking}
+            onPicking={onPicking}
+            message={message}
+            accessToken={token}
+          />
         )}
-        {screen === "empty" && (
+        {screen === "empty" && listed && (
           <EmptyState message={message} onChoose={openPicker} onExample={() => void openExample()} />
         )}
       </main>
       {!firstUse && (
         <aside className="app__inspector" aria-label="Details">
-          <WhatComesBack />
+          {result && set && version ? (
+            <DetailsPanel planSet={set} version={version} picking={picking} onPicking={onPicking} accessToken={token} />
+          ) : (
+            <WhatComesBack />
+          )}
         </aside>
       )}
       <footer className="app__foot">
