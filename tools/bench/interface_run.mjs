@@ -12,7 +12,8 @@ import { fileURLToPath } from "node:url";
 const root = resolve(dirname(fileURLToPath(import.meta.url)), "../..");
 const { chromium } = createRequire(join(root, "ui", "package.json"))("playwright-core");
 
-const [tessary, planArg, roundsArg] = process.argv.slice(2);
+const [tessary, givenPlan, roundsArg] = process.argv.slice(2);
+const planArg = givenPlan === "" ? undefined : givenPlan;
 if (!tessary) {
   console.error("usage: node tools/bench/interface_run.mjs TESSARY [PLAN.pdf] [ROUNDS]");
   process.exit(2);
