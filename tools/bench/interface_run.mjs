@@ -61,7 +61,8 @@ function cliRun(round) {
 // One run through the interface: the example button on first use, else the file picker.
 async function interfaceRun(page, origin, viaExample) {
   await page.goto(origin + "/");
-  await page.locator(".app").first().waitFor();
+  // The list has been read once the first entry or the empty state shows.
+  await page.locator(".rail__pick, .empty__target").first().waitFor();
   const before = await page.locator(".rail__pick").count();
   let started;
   if (viaExample) {
