@@ -103,7 +103,7 @@ try {
   console.log(`through the interface ${ui.map((ms) => (ms / 1000).toFixed(2)).join(" s, ")} s`);
   console.log(`ratio (best of ${rounds})     ${(best(ui) / best(cli)).toFixed(3)} (goal ≤ 1.05)`);
 } finally {
-  await browser.close();
   child.kill("SIGTERM");
+  await browser.close();
   rmSync(work, { recursive: true, force: true });
 }
