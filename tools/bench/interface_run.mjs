@@ -12,7 +12,8 @@ import { fileURLToPath } from "node:url";
 const root = resolve(dirname(fileURLToPath(import.meta.url)), "../..");
 const { chromium } = createRequire(join(root, "ui", "package.json"))("playwright-core");
 
-const [tessary, planArg, roundsArg] = process.argv.slice(2);
+const [tessary, givenPlan, roundsArg] = process.argv.slice(2);
+const planArg = givenPlan === "" ? undefined : givenPlan;
 if (!tessary) {
   console.error("usage: node tools/bench/interface_run.mjs TESSARY [PLAN.pdf] [ROUNDS]");
   process.exit(2);
@@ -60,7 +61,8 @@ function cliRun(round) {
 // One run through the interface: the example button on first use, else the file picker.
 async function interfaceRun(page, origin, viaExample) {
   await page.goto(origin + "/");
-  await page.locator(".app").first().waitFor();
+  // The list has been read once the first entry or the empty state shows.
+  await page.locator(".rail__pick, .empty__target").first().waitFor();
   const before = await page.locator(".rail__pick").count();
   let started;
   if (viaExample) {
@@ -101,7 +103,7 @@ try {
   console.log(`through the interface ${ui.map((ms) => (ms / 1000).toFixed(2)).join(" s, ")} s`);
   console.log(`ratio (best of ${rounds})     ${(best(ui) / best(cli)).toFixed(3)} (goal ≤ 1.05)`);
 } finally {
-  await browser.close();
   child.kill("SIGTERM");
+  await browser.close();
   rmSync(work, { recursive: true, force: true });
 }

@@ -1,7 +1,7 @@
 // The one screen after sign-in: the plan sets, a run in progress, and the shown version.
 import { useCallback, useEffect, useRef, useState } from "react";
 import type { SignedIn } from "../app/signed_in";
-import type { RunOutcome } from "../records/run_stage";
+import type { RunOutcome, RunStage } from "../records/run_stage";
 import type { StoredPlanSet } from "../records/stored_plan_set";
 import { EngineError, followRun, listPlanSets, retryDelivery, startRun } from "../services/engine";
 import { AccountSheet } from "./AccountSheet";
@@ -112,9 +112,26 @@ export function Workspace({ signedIn, onSignOut }: WorkspaceProps) {
       setRun({ displayName, stage: { step: "read", message: "Opening the plan set" }, startedAt: performance.now() });
       try {
         const runId = await startRun(token, file);
-        const outcome = await followRun(token, runId, (stage) =>
-          setRun((current) => (current ? { ...current, stage } : current)),
-        );
+        // Stages can come by the hundred a second while the video is recorded: within a step
+        // the screen takes the latest one once a frame, so drawing takes no time from the run;
+        // a new step shows at once.
+        let latest: RunStage | null = null;
+        let shownStep = "read";
+        const show = (stage: RunStage) => setRun((current) => (current ? { ...current, stage } : current));
+        const outcome = await followRun(token, runId, (stage) => {
+          if (stage.step !== shownStep) {
+            shownStep = stage.step;
+            latest = null;
+            show(stage);
+            return;
+          }
+          if (latest === null)
+            requestAnimationFrame(() => {
+              if (latest) show(latest);
+              latest = null;
+            });
+          latest = stage;
+        });
         await handleOutcome(outcome, displayName);
       } catch (e) {
         setMessage(failureMessage(e));
