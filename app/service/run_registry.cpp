@@ -105,12 +105,16 @@ std::optional<std::string> RunRegistry::retry(const std::string& pendingId,
     std::lock_guard lock(mutex_);
     const auto found = pending_.find(pendingId);
     if (busy_ || found == pending_.end() || found->second.first != accountId) return std::nullopt;
-    PendingDelivery pending = found->second.second;
-    pending_.erase(found);
+    // The held delivery stays until its retry has an outcome: a retry that fails outright
+    // (a store that cannot be written, say) leaves it to be tried again.
     return launch(
         accountId, accessToken,
-        [pending](const StageCallback& stage, const RunServices& services) {
-            return recordDelivery(pending, stage, services);
+        [this, pendingId, pending = found->second.second](const StageCallback& stage,
+                                                          const RunServices& services) {
+            RunOutcome outcome = recordDelivery(pending, stage, services);
+            std::lock_guard lock(mutex_);
+            pending_.erase(pendingId);
+            return outcome;
         },
         [] {});
 }
