@@ -77,7 +77,7 @@ async function interfaceRun(page, origin, viaExample) {
   }
   // Delivered: the new plan set is listed and its version shown.
   await page.locator(".rail__pick").nth(before).waitFor({ timeout: 0 });
-  await page.locator(".summary").waitFor({ timeout: 0 });
+  await page.locator(".results").waitFor({ timeout: 0 });
   return performance.now() - started;
 }
 
