@@ -7,13 +7,13 @@
 
 #include <string>
 
+#include "pdf/open_for_drawing.hpp"
+
 namespace tessary::pdf {
 
 namespace {
 
 void silent(void*, const char*) {}
-
-const char* const kUnreadable = "This PDF is damaged and could not be read.";
 
 } // namespace
 
@@ -35,37 +35,16 @@ PageRenderer::PageRenderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) 
 PageRenderer::~PageRenderer() = default;
 
 std::unique_ptr<PageRenderer> PageRenderer::open(std::shared_ptr<const std::vector<unsigned char>> bytes) {
-    if (!bytes || bytes->empty()) throw PdfError("This file is not a PDF.");
+    if (!bytes) throw PdfError("This file is not a PDF.");
     auto impl = std::make_unique<Impl>();
     impl->bytes = std::move(bytes);
     impl->ctx = fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT);
     if (!impl->ctx) throw PdfError("The PDF reader could not start (out of memory).");
-    fz_context* ctx = impl->ctx;
-    fz_set_warning_callback(ctx, silent, nullptr);
-    fz_set_error_callback(ctx, silent, nullptr);
-    pdf_document* doc = nullptr;
-    fz_stream* stream = nullptr;
-    int pages = 0;
-    int unlocked = 0;
-    bool failed = false;
-    fz_var(doc);
-    fz_var(stream);
-    fz_var(pages);
-    fz_var(unlocked);
-    fz_var(failed);
-    fz_try(ctx) {
-        stream = fz_open_memory(ctx, impl->bytes->data(), impl->bytes->size());
-        doc = pdf_open_document_with_stream(ctx, stream);
-        unlocked = !pdf_needs_password(ctx, doc) || pdf_authenticate_password(ctx, doc, "");
-        if (unlocked) pages = pdf_count_pages(ctx, doc);
-    }
-    fz_always(ctx) { fz_drop_stream(ctx, stream); }
-    fz_catch(ctx) { failed = true; }
-    impl->doc = doc ? &doc->super : nullptr;
-    if (failed) throw PdfError(kUnreadable);
-    if (!unlocked) throw PdfError("This PDF is protected by a password; remove the password and try again.");
-    if (pages <= 0) throw PdfError("This PDF has no pages.");
-    impl->pages = pages;
+    fz_set_warning_callback(impl->ctx, silent, nullptr);
+    fz_set_error_callback(impl->ctx, silent, nullptr);
+    const DrawableDocument opened = openForDrawing(impl->ctx, *impl->bytes);
+    impl->doc = opened.doc;
+    impl->pages = opened.pages;
     return std::unique_ptr<PageRenderer>(new PageRenderer(std::move(impl)));
 }
 

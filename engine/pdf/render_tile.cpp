@@ -15,13 +15,13 @@
 #include <string>
 
 #include "pdf/mupdf_context.hpp"
+#include "pdf/open_for_drawing.hpp"
 
 namespace tessary::pdf {
 
 namespace {
 
 constexpr int kLargestTileSide = 4096;
-const char* const kUnreadable = "This PDF is damaged and could not be read.";
 
 // The page's bounds as displayed; empty for a page that cannot be loaded.
 fz_rect displayedBounds(fz_context* ctx, fz_document* doc, int index) {
@@ -203,34 +203,15 @@ TileRenderer::TileRenderer(std::size_t resourceStoreBytes)
 TileRenderer::~TileRenderer() = default;
 
 std::shared_ptr<TileDocument> TileRenderer::open(std::shared_ptr<const std::vector<unsigned char>> bytes) const {
-    if (!bytes || bytes->empty()) throw PdfError("This file is not a PDF.");
+    if (!bytes) throw PdfError("This file is not a PDF.");
     auto impl = std::make_unique<TileDocument::Impl>();
     impl->context = context_;
     impl->bytes = std::move(bytes);
     CallContext call(*context_);
     fz_context* ctx = call.get();
-    pdf_document* doc = nullptr;
-    fz_stream* stream = nullptr;
-    int pages = 0;
-    int unlocked = 0;
-    bool failed = false;
-    fz_var(doc);
-    fz_var(stream);
-    fz_var(pages);
-    fz_var(unlocked);
-    fz_var(failed);
-    fz_try(ctx) {
-        stream = fz_open_memory(ctx, impl->bytes->data(), impl->bytes->size());
-        doc = pdf_open_document_with_stream(ctx, stream);
-        unlocked = !pdf_needs_password(ctx, doc) || pdf_authenticate_password(ctx, doc, "");
-        if (unlocked) pages = pdf_count_pages(ctx, doc);
-    }
-    fz_always(ctx) { fz_drop_stream(ctx, stream); }
-    fz_catch(ctx) { failed = true; }
-    impl->doc = doc ? &doc->super : nullptr;
-    if (failed) throw PdfError(kUnreadable);
-    if (!unlocked) throw PdfError("This PDF is protected by a password; remove the password and try again.");
-    if (pages <= 0) throw PdfError("This PDF has no pages.");
+    const DrawableDocument opened = openForDrawing(ctx, *impl->bytes);
+    impl->doc = opened.doc;
+    const int pages = opened.pages;
 
     impl->bounds.assign(static_cast<std::size_t>(pages), fz_empty_rect);
     impl->lists.assign(static_cast<std::size_t>(pages), nullptr);

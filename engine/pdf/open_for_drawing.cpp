@@ -1,0 +1,42 @@
+// Every MuPDF call runs inside fz_try; no C++ object with a destructor lives between fz_try and
+// the MuPDF call it guards.
+#include "pdf/open_for_drawing.hpp"
+
+#include <mupdf/pdf.h>
+
+#include "pdf/document.hpp"
+
+namespace tessary::pdf {
+
+DrawableDocument openForDrawing(fz_context* ctx, const std::vector<unsigned char>& bytes) {
+    if (bytes.empty()) throw PdfError("This file is not a PDF.");
+    pdf_document* doc = nullptr;
+    fz_stream* stream = nullptr;
+    int pages = 0;
+    int unlocked = 0;
+    bool failed = false;
+    fz_var(doc);
+    fz_var(stream);
+    fz_var(pages);
+    fz_var(unlocked);
+    fz_var(failed);
+    fz_try(ctx) {
+        stream = fz_open_memory(ctx, bytes.data(), bytes.size());
+        doc = pdf_open_document_with_stream(ctx, stream);
+        unlocked = !pdf_needs_password(ctx, doc) || pdf_authenticate_password(ctx, doc, "");
+        if (unlocked) pages = pdf_count_pages(ctx, doc);
+    }
+    fz_always(ctx) { fz_drop_stream(ctx, stream); }
+    fz_catch(ctx) { failed = true; }
+    const char* refusal = failed      ? "This PDF is damaged and could not be read."
+                          : !unlocked ? "This PDF is protected by a password; remove the password and try again."
+                          : pages <= 0 ? "This PDF has no pages."
+                                       : nullptr;
+    if (refusal) {
+        if (doc) fz_drop_document(ctx, &doc->super);
+        throw PdfError(refusal);
+    }
+    return {&doc->super, pages};
+}
+
+} // namespace tessary::pdf

@@ -1,0 +1,19 @@
+// Internal to the adapter: a PDF held in memory opened for drawing its pages.
+#pragma once
+
+#include <mupdf/fitz.h>
+
+#include <vector>
+
+namespace tessary::pdf {
+
+struct DrawableDocument {
+    fz_document* doc = nullptr; // the caller drops it
+    int pages = 0;
+};
+
+// Opens `bytes` (which must outlive the document) on `ctx`. Throws PdfError with one plain
+// sentence for bytes that are empty, damaged, locked by a user password or hold no pages.
+DrawableDocument openForDrawing(fz_context* ctx, const std::vector<unsigned char>& bytes);
+
+} // namespace tessary::pdf
