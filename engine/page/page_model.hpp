@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "pdf/content.hpp"
+#include "pdf/ctm_stack.hpp"
 #include "result/takeoff.hpp"
 
 namespace tessary {
@@ -75,11 +76,9 @@ public:
     double coverage() const;
 
 private:
-    using Matrix = std::array<double, 6>;
     double area_;
     double sum_ = 0;
-    Matrix m_{1, 0, 0, 1, 0, 0};
-    std::vector<Matrix> saved_;
+    pdf::CtmStack ctm_;
 };
 // "raster", "mixed" or "vector" from coverage and the characters of the page's lines.
 std::string judgeKind(double coverage, std::size_t characters);

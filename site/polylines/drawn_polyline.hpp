@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "pdf/content.hpp"
+#include "pdf/ctm_stack.hpp"
 
 namespace tessary {
 
@@ -31,14 +32,12 @@ public:
     std::vector<DrawnPolyline> finish();
 
 private:
-    using Matrix = std::array<double, 6>;
     void point(double x, double y);
     void endSubpath();
     void emit(bool closes);
 
     std::size_t limit_;
-    Matrix m_{1, 0, 0, 1, 0, 0};
-    std::vector<Matrix> saved_;
+    pdf::CtmStack ctm_;
     double width_ = 1;
     std::vector<double> current_;
     std::vector<std::vector<double>> pending_;

@@ -40,7 +40,7 @@ double polylineLength(const std::vector<double>& pts) {
 PolylineReader::PolylineReader(std::size_t limit) : limit_(limit) {}
 
 void PolylineReader::point(double x, double y) {
-    const Matrix& m = m_;
+    const pdf::CtmStack::Matrix& m = ctm_.current();
     double px = m[0] * x + m[2] * y + m[4];
     double py = m[1] * x + m[3] * y + m[5];
     // A point that does not map to a finite position (non-finite operands or matrix) is no
@@ -77,29 +77,12 @@ void PolylineReader::emit(bool closes) {
 }
 
 void PolylineReader::add(const pdf::Operation& operation) {
+    if (ctm_.follow(operation)) return;
     const std::vector<double>& a = operation.args;
     switch (operation.op) {
-    case pdf::Op::Save:
-        saved_.push_back(m_);
-        break;
-    case pdf::Op::Restore:
-        if (saved_.empty()) {
-            m_ = {1, 0, 0, 1, 0, 0};
-        } else {
-            m_ = saved_.back();
-            saved_.pop_back();
-        }
-        break;
-    case pdf::Op::Transform:
-        if (a.size() >= 6) {
-            const Matrix& c = m_;
-            m_ = {a[0] * c[0] + a[1] * c[2],        a[0] * c[1] + a[1] * c[3],
-                  a[2] * c[0] + a[3] * c[2],        a[2] * c[1] + a[3] * c[3],
-                  a[4] * c[0] + a[5] * c[2] + c[4], a[4] * c[1] + a[5] * c[3] + c[5]};
-        }
-        break;
     case pdf::Op::SetLineWidth: {
-        double det = m_[0] * m_[3] - m_[1] * m_[2];
+        const pdf::CtmStack::Matrix& m = ctm_.current();
+        double det = m[0] * m[3] - m[1] * m[2];
         width_ = (a.empty() ? 1.0 : a[0]) * (det == 0 ? 1.0 : std::sqrt(std::fabs(det)));
         break;
     }
