@@ -46,20 +46,25 @@ HttpRequest requestOf(const httplib::Request& req) {
 void answer(const HttpResponse& response, httplib::Response& res) {
     res.status = response.status;
     for (const auto& [name, value] : response.headers) res.set_header(name, value);
-    if (response.stream) {
-        res.set_chunked_content_provider(
-            response.contentType, [stream = response.stream](std::size_t, httplib::DataSink& sink) {
-                stream([&](const std::string& piece) { return sink.write(piece.data(), piece.size()); });
-                sink.done();
-                return true;
+    if (response.stream && response.streamLength) {
+        // httplib calls the provider again while bytes are missing: a second call means the
+        // stream ended short, and the connection is broken off.
+        res.set_content_provider(
+            *response.streamLength, response.contentType,
+            [stream = response.stream, called = false](std::size_t, std::size_t, httplib::DataSink& sink) mutable {
+                if (called) return false;
+                called = true;
+                return stream([&](std::string_view piece) { return piece.empty() || sink.write(piece.data(), piece.size()); });
             });
         return;
     }
-    if (response.sharedBody) {
-        res.set_content_provider(
-            response.sharedBody->size(), response.contentType,
-            [bytes = response.sharedBody](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
-                return sink.write(reinterpret_cast<const char*>(bytes->data()) + offset, length);
+    if (response.stream) {
+        res.set_chunked_content_provider(
+            response.contentType, [stream = response.stream](std::size_t, httplib::DataSink& sink) {
+                if (!stream([&](std::string_view piece) { return piece.empty() || sink.write(piece.data(), piece.size()); }))
+                    return false;
+                sink.done();
+                return true;
             });
         return;
     }

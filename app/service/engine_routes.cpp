@@ -114,9 +114,18 @@ std::optional<HttpResponse> EngineRoutes::handle(const HttpRequest& request) con
 }
 
 HttpResponse EngineRoutes::listSets(const SignedInUser& who) const {
+    // The read starts here, so a store that cannot be read is answered with its sentence;
+    // the records follow one at a time as the connection takes them.
+    std::shared_ptr<PlanSetListing> listing = store_.openListing(who.accountId);
     HttpResponse response;
-    response.body = store_.listPlanSetsJson(who.accountId);
     response.contentType = kUncompressedJson;
+    response.stream = [listing](const StreamWrite& write) {
+        try {
+            return listing->writeJsonArray(write);
+        } catch (const StoreError&) {
+            return false;
+        }
+    };
     return response;
 }
 
@@ -126,11 +135,12 @@ HttpResponse EngineRoutes::file(const SignedInUser& who, const std::string& rest
     // A key is served only when a plan set of the person's own account names it.
     if (store_.accountOfPlanSet(key->substr(0, key->find('/'))) != who.accountId)
         return sentenceResponse(404, "There is no such file.");
-    const auto bytes = store_.getFile(*key);
-    if (!bytes) return sentenceResponse(404, "There is no such file.");
+    const auto blob = store_.openFile(*key);
+    if (!blob) return sentenceResponse(404, "There is no such file.");
     HttpResponse response;
     response.contentType = deliverableMimeType(key->substr(key->rfind('/') + 1));
-    response.sharedBody = *bytes;
+    response.streamLength = (*blob)->size();
+    response.stream = [blob = *blob](const StreamWrite& write) { return blob->writeTo(write); };
     return response;
 }
 
@@ -190,6 +200,7 @@ HttpResponse EngineRoutes::events(const SignedInUser& who, const std::string& ru
     response.stream = [&runs, runId, account](const StreamWrite& write) {
         if (!runs.follow(runId, account, write))
             write("event: failure\ndata: {\"message\":\"There is no such run.\"}\n\n");
+        return true;
     };
     return response;
 }

@@ -120,7 +120,7 @@ std::optional<std::string> RunRegistry::retry(const std::string& pendingId,
 }
 
 bool RunRegistry::follow(const std::string& runId, const std::string& accountId,
-                         const std::function<bool(const std::string&)>& write) {
+                         const std::function<bool(std::string_view)>& write) {
     std::shared_ptr<Run> run;
     {
         std::lock_guard lock(mutex_);

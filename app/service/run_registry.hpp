@@ -10,6 +10,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -43,7 +44,7 @@ public:
     // Writes the run's events as they come, from the first, until its last; false when the
     // account has no such run.
     bool follow(const std::string& runId, const std::string& accountId,
-                const std::function<bool(const std::string&)>& write);
+                const std::function<bool(std::string_view)>& write);
 
 private:
     struct Run {

@@ -1,11 +1,12 @@
 // A request and its response as the service's handlers see them, whatever carried them.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
-#include <memory>
+#include <optional>
 #include <string>
-#include <vector>
+#include <string_view>
 
 namespace tessary {
 
@@ -23,18 +24,20 @@ struct HttpRequest {
 };
 
 // Writes one piece of a streamed body; false when the reader has gone.
-using StreamWrite = std::function<bool(const std::string&)>;
+using StreamWrite = std::function<bool(std::string_view)>;
 
 struct HttpResponse {
     int status = 200;
     std::string contentType = "application/json";
     std::map<std::string, std::string> headers;
     std::string body;
-    // When set, the body is these bytes instead of `body`, sent as they are without a copy (a
-    // stored file of tens of MB).
-    std::shared_ptr<const std::vector<unsigned char>> sharedBody;
-    // When set, the body is streamed: called once with a writer, it writes until it is done.
-    std::function<void(const StreamWrite&)> stream;
+    // When set, the body is streamed: called once with a writer, it writes until it is done and
+    // says whether the body is whole (false breaks the connection off, so the reader sees a
+    // failure rather than a cut-off body).
+    std::function<bool(const StreamWrite&)> stream;
+    // The streamed body's length when it is known beforehand (a stored file); else it is sent
+    // in chunks until the stream ends.
+    std::optional<std::uint64_t> streamLength;
 };
 
 } // namespace tessary

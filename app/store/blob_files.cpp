@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <random>
+#include <vector>
 
 #include "app/pipeline/sha256.hpp"
 #include "app/store/store_error.hpp"
@@ -25,6 +27,8 @@ public:
     FileHandle(const FileHandle&) = delete;
     FileHandle& operator=(const FileHandle&) = delete;
     int get() const { return fd_; }
+    // Hands the descriptor over to another owner.
+    void release() { fd_ = -1; }
     // Closes now and reports whether closing worked (a delayed write error shows here).
     bool close() {
         const int fd = fd_;
@@ -60,7 +64,25 @@ std::string temporaryName() {
     return "." + std::to_string(::getpid()) + "-" + std::to_string(random()) + ".partial";
 }
 
+constexpr std::size_t kPieceBytes = std::size_t{1} << 20;
+
 } // namespace
+
+OpenBlob::~OpenBlob() { ::close(fd_); }
+
+bool OpenBlob::writeTo(const ByteSink& sink) const {
+    std::vector<char> piece(static_cast<std::size_t>(std::min<std::uint64_t>(size_, kPieceBytes)));
+    std::uint64_t done = 0;
+    while (done < size_) {
+        const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(size_ - done, piece.size()));
+        const ssize_t n = ::pread(fd_, piece.data(), want, static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        if (!sink({piece.data(), static_cast<std::size_t>(n)})) return false;
+        done += static_cast<std::uint64_t>(n);
+    }
+    return true;
+}
 
 fs::path BlobFiles::pathOf(const std::string& sha256) const {
     return storeFolder_ / "blobs" / sha256.substr(0, 2) / sha256;
@@ -106,6 +128,15 @@ FileBytes BlobFiles::get(const std::string& sha256) const {
         done += static_cast<std::size_t>(n);
     }
     return bytes;
+}
+
+std::shared_ptr<const OpenBlob> BlobFiles::open(const std::string& sha256) const {
+    FileHandle in(::open(pathOf(sha256).c_str(), O_RDONLY | O_CLOEXEC));
+    struct stat st {};
+    if (in.get() < 0 || ::fstat(in.get(), &st) != 0) throw storeReadError(storeFolder_);
+    auto blob = std::make_shared<const OpenBlob>(in.get(), static_cast<std::uint64_t>(st.st_size));
+    in.release();
+    return blob;
 }
 
 } // namespace tessary

@@ -1,12 +1,33 @@
 // The bytes of stored files, each kept once in a file named by its SHA-256.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "app/pipeline/deliverables.hpp"
+#include "app/store/byte_sink.hpp"
 
 namespace tessary {
+
+// A blob opened for reading: it stays readable while the object lives.
+class OpenBlob {
+public:
+    OpenBlob(int fd, std::uint64_t size) : fd_(fd), size_(size) {}
+    ~OpenBlob();
+    OpenBlob(const OpenBlob&) = delete;
+    OpenBlob& operator=(const OpenBlob&) = delete;
+
+    std::uint64_t size() const { return size_; }
+    // Writes the bytes in order, a megabyte at a time, without ever holding them whole; false
+    // when the sink refused a piece or the blob could not be read to its end.
+    bool writeTo(const ByteSink& sink) const;
+
+private:
+    int fd_;
+    std::uint64_t size_;
+};
 
 class BlobFiles {
 public:
@@ -19,6 +40,8 @@ public:
     std::string put(const FileBytes& bytes) const;
     // The blob's bytes; throws StoreError when it is missing or cannot be read.
     FileBytes get(const std::string& sha256) const;
+    // The blob opened for reading; throws StoreError when it is missing or cannot be opened.
+    std::shared_ptr<const OpenBlob> open(const std::string& sha256) const;
 
 private:
     std::filesystem::path pathOf(const std::string& sha256) const;

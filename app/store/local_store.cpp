@@ -1,14 +1,12 @@
 #include "app/store/local_store.hpp"
 
-#include <sqlite3.h>
-
-#include <cerrno>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
 
 #include "app/store/blob_files.hpp"
 #include "app/store/records_export.hpp"
+#include "app/store/sqlite_database.hpp"
 #include "app/store/store_error.hpp"
 #include "common/numbers.hpp"
 
@@ -18,123 +16,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kSchemaVersion = 1;
-constexpr int kBusyTimeoutMs = 10000;
-
-constexpr const char* kSchema = R"(
-CREATE TABLE IF NOT EXISTS sets (
-  id TEXT PRIMARY KEY,
-  account_id TEXT NOT NULL,
-  created_at TEXT NOT NULL,
-  record TEXT NOT NULL
-);
-CREATE INDEX IF NOT EXISTS sets_account ON sets (account_id, id);
-CREATE TABLE IF NOT EXISTS files (
-  key TEXT PRIMARY KEY,
-  sha256 TEXT NOT NULL,
-  bytes INTEGER NOT NULL
-);
-PRAGMA user_version = 1;
-)";
-
-// A failure of SQLite as the person sees it: a full disk says so, the rest names the folder.
-StoreError sqliteError(const fs::path& folder, int code, int systemError, bool writing) {
-    if ((code & 0xff) == SQLITE_FULL) return storeWriteError(folder, ENOSPC);
-    return writing ? storeWriteError(folder, systemError) : storeReadError(folder);
-}
-
-class Database {
-public:
-    explicit Database(const fs::path& folder) : folder_(folder) {
-        std::error_code ec;
-        fs::create_directories(folder, ec);
-        if (ec) throw storeWriteError(folder, ec.value());
-        const fs::path file = folder / "tessary.db";
-        const int opened = sqlite3_open_v2(file.c_str(), &db_,
-                                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-        if (opened != SQLITE_OK) {
-            const StoreError error = sqliteError(folder_, opened, sqlite3_system_errno(db_), true);
-            sqlite3_close_v2(db_);
-            throw error;
-        }
-        sqlite3_busy_timeout(db_, kBusyTimeoutMs);
-        exec("PRAGMA journal_mode = WAL");
-        exec("PRAGMA synchronous = FULL");
-        if (schemaVersion() < kSchemaVersion) exec(kSchema);
-    }
-    ~Database() { sqlite3_close_v2(db_); }
-    Database(const Database&) = delete;
-    Database& operator=(const Database&) = delete;
-
-    void exec(const char* sql) {
-        const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK) fail(rc, true);
-    }
-    [[noreturn]] void fail(int code, bool writing) const {
-        throw sqliteError(folder_, code, sqlite3_system_errno(db_), writing);
-    }
-    sqlite3* handle() const { return db_; }
-
-private:
-    int schemaVersion() {
-        int version = 0;
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db_, "PRAGMA user_version", -1, &stmt, nullptr) == SQLITE_OK &&
-            sqlite3_step(stmt) == SQLITE_ROW)
-            version = sqlite3_column_int(stmt, 0);
-        sqlite3_finalize(stmt);
-        return version;
-    }
-
-    fs::path folder_;
-    sqlite3* db_ = nullptr;
-};
-
-// One statement; a failure names the store as written to or read from.
-class Statement {
-public:
-    Statement(Database& db, const char* sql, bool writing) : db_(db), writing_(writing) {
-        const int rc = sqlite3_prepare_v2(db.handle(), sql, -1, &stmt_, nullptr);
-        if (rc != SQLITE_OK) db.fail(rc, writing_);
-    }
-    ~Statement() { sqlite3_finalize(stmt_); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-
-    Statement& bind(int index, const std::string& text) {
-        sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-        return *this;
-    }
-    Statement& bind(int index, std::int64_t value) {
-        sqlite3_bind_int64(stmt_, index, value);
-        return *this;
-    }
-    // True while there is a row to read.
-    bool step() {
-        const int rc = sqlite3_step(stmt_);
-        if (rc == SQLITE_ROW) return true;
-        if (rc != SQLITE_DONE) db_.fail(rc, writing_);
-        return false;
-    }
-    void appendText(int column, std::string& to) const {
-        const auto* chars = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
-        if (chars) to.append(chars, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column)));
-    }
-    std::string text(int column) const {
-        const auto* chars = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
-        return chars ? std::string(chars, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column)))
-                     : std::string();
-    }
-
-private:
-    Database& db_;
-    bool writing_;
-    sqlite3_stmt* stmt_ = nullptr;
-};
-
-StoredPlanSet readRecord(const std::string& text, const fs::path& folder) {
+StoredPlanSet readRecord(std::string_view text, const fs::path& folder) {
     try {
-        return Json::parse(text).get<StoredPlanSet>();
+        return Json::parse(text.begin(), text.end()).get<StoredPlanSet>();
     } catch (const Json::exception&) {
         throw storeReadError(folder);
     }
@@ -145,6 +29,10 @@ StoredPlanSet readRecord(const std::string& text, const fs::path& folder) {
 struct LocalStore::Connection {
     std::mutex mutex;
     std::unique_ptr<Database> db;
+    // The last listing's connection, kept for the next one: its mapping of the database file is
+    // already filled in, which saves a tenth of a second on a listing of hundreds of MB.
+    std::mutex listingMutex;
+    std::unique_ptr<Database> idleListingConnection;
 };
 
 LocalStore::LocalStore(fs::path folder)
@@ -168,33 +56,25 @@ auto LocalStore::withDatabase(bool writing, Work work) const {
 }
 
 std::vector<StoredPlanSet> LocalStore::listPlanSets(const std::string& accountId) const {
-    std::vector<std::string> records = withDatabase(false, [&](Database& db) {
-        Statement rows(
-            db, "SELECT record FROM sets WHERE account_id = ? ORDER BY created_at DESC, id ASC", false);
-        rows.bind(1, accountId);
-        std::vector<std::string> texts;
-        while (rows.step()) texts.push_back(rows.text(0));
-        return texts;
-    });
+    const std::unique_ptr<PlanSetListing> listing = openListing(accountId);
     std::vector<StoredPlanSet> sets;
-    sets.reserve(records.size());
-    for (const std::string& record : records) sets.push_back(readRecord(record, folder_));
+    while (const auto record = listing->next()) sets.push_back(readRecord(*record, folder_));
     return sets;
 }
 
-std::string LocalStore::listPlanSetsJson(const std::string& accountId) const {
-    return withDatabase(false, [&](Database& db) {
-        Statement rows(
-            db, "SELECT record FROM sets WHERE account_id = ? ORDER BY created_at DESC, id ASC", false);
-        rows.bind(1, accountId);
-        std::string list = "[";
-        while (rows.step()) {
-            if (list.size() > 1) list += ',';
-            rows.appendText(0, list);
-        }
-        list += ']';
-        return list;
-    });
+std::unique_ptr<PlanSetListing> LocalStore::openListing(const std::string& accountId) const {
+    std::unique_ptr<Database> kept;
+    {
+        std::lock_guard lock(connection_->listingMutex);
+        kept = std::move(connection_->idleListingConnection);
+    }
+    Connection* connection = connection_.get();
+    return std::make_unique<PlanSetListing>(folder_, accountId, std::move(kept),
+                                            [connection](std::unique_ptr<Database> db) {
+                                                std::lock_guard lock(connection->listingMutex);
+                                                if (!connection->idleListingConnection)
+                                                    connection->idleListingConnection = std::move(db);
+                                            });
 }
 
 void LocalStore::putPlanSet(const StoredPlanSet& set) const {
@@ -235,6 +115,12 @@ std::optional<FileBytes> LocalStore::getFile(const std::string& key) const {
     const std::optional<std::string> sha256 = fileSha256(key);
     if (!sha256) return std::nullopt;
     return BlobFiles(folder_).get(*sha256);
+}
+
+std::optional<std::shared_ptr<const OpenBlob>> LocalStore::openFile(const std::string& key) const {
+    const std::optional<std::string> sha256 = fileSha256(key);
+    if (!sha256) return std::nullopt;
+    return BlobFiles(folder_).open(*sha256);
 }
 
 std::optional<std::string> LocalStore::accountOfPlanSet(const std::string& planSetId) const {

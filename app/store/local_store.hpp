@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "app/pipeline/deliverables.hpp"
+#include "app/store/blob_files.hpp"
+#include "app/store/plan_set_listing.hpp"
 #include "app/store/store_error.hpp"
 #include "app/store/stored_plan_set.hpp"
 
@@ -28,15 +30,16 @@ public:
 
     // The account's plan sets, newest `createdAt` first, equal times by ascending id.
     std::vector<StoredPlanSet> listPlanSets(const std::string& accountId) const;
-    // The same list as one JSON array of the records as stored, without reading them into
-    // records and writing them out again: what the service answers for a listing.
-    std::string listPlanSetsJson(const std::string& accountId) const;
+    // The same list read a record at a time, as stored: what the service answers for a listing.
+    std::unique_ptr<PlanSetListing> openListing(const std::string& accountId) const;
     // Stores or replaces the record under its id.
     void putPlanSet(const StoredPlanSet& set) const;
     // The bytes reach the disk before the key points at them.
     void putFile(const std::string& key, const FileBytes& bytes) const;
     // The stored bytes, or nothing when the key is absent.
     std::optional<FileBytes> getFile(const std::string& key) const;
+    // The stored bytes opened for reading piece by piece, or nothing when the key is absent.
+    std::optional<std::shared_ptr<const OpenBlob>> openFile(const std::string& key) const;
     // The SHA-256 of the bytes stored under the key, or nothing when the key is absent.
     std::optional<std::string> fileSha256(const std::string& key) const;
     // The account a stored plan set belongs to; nothing when no plan set has the id.

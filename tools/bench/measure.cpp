@@ -30,6 +30,7 @@ Measurement measureInChild(const std::function<void()>& pass, const std::functio
                            const std::function<void()>& after) {
     int fds[2];
     if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
+    std::fflush(stdout); // else the child would print what the parent has buffered a second time
     pid_t pid = fork();
     if (pid < 0) throw std::runtime_error("fork failed");
     if (pid == 0) {
@@ -73,6 +74,7 @@ Measurement measureCommand(const std::vector<std::string>& argv) {
     for (const std::string& a : argv)
         args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
+    std::fflush(stdout); // reopening stdout in the child would print the parent's buffer again
     auto start = std::chrono::steady_clock::now();
     pid_t pid = fork();
     if (pid < 0) throw std::runtime_error("fork failed");

@@ -4,6 +4,7 @@
 // overlay tile at scale 8 against MuPDF drawing the whole page at scale 8.
 // Usage: bench-service TESSARY EXAMPLE.pdf EXAMPLE-OVERLAY.pdf PAGE DENSE-OVERLAY.pdf PAGE, each
 // PAGE the overlay's first sheet (after its index pages).
+#include <curl/curl.h>
 #include <fmt/format.h>
 #include <httplib.h>
 #include <signal.h>
@@ -79,6 +80,7 @@ public:
         return c;
     }
     const fs::path& data() const { return data_; }
+    int port() const { return port_; }
     // The CPU time of the service so far, with that of the workers it has waited for.
     double cpuSeconds() const {
         std::ifstream in("/proc/" + std::to_string(pid_) + "/stat");
@@ -132,6 +134,37 @@ std::pair<std::string, double> timedGet(httplib::Client& c, const std::string& p
     if (!answer || answer->status != 200)
         throw std::runtime_error(path + " answered " + (answer ? std::to_string(answer->status) : "nothing"));
     return {answer->body, seconds};
+}
+
+// A large body fetched through HTTP by libcurl into memory made ready beforehand, and the
+// seconds it took to arrive whole: the time is the service's and the transport's, not that of
+// a client growing its buffer.
+std::pair<std::string, double> timedLargeGet(int port, const std::string& path, const httplib::Headers& bearer,
+                                             std::size_t expectedBytes) {
+    std::string body(expectedBytes + (expectedBytes >> 2), '\0');
+    body.clear();
+    CURL* curl = curl_easy_init();
+    curl_slist* headers = nullptr;
+    for (const auto& [name, value] : bearer) headers = curl_slist_append(headers, (name + ": " + value).c_str());
+    const std::string url = "http://127.0.0.1:" + std::to_string(port) + path;
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, 512L * 1024);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, +[](char* data, std::size_t, std::size_t length, void* to) {
+        static_cast<std::string*>(to)->append(data, length);
+        return length;
+    });
+    const auto start = std::chrono::steady_clock::now();
+    const CURLcode done = curl_easy_perform(curl);
+    const double seconds = secondsSince(start);
+    long status = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    curl_slist_free_all(headers);
+    curl_easy_cleanup(curl);
+    if (done != CURLE_OK || status != 200)
+        throw std::runtime_error(path + " answered " + std::to_string(status) + " (" + curl_easy_strerror(done) + ")");
+    return {std::move(body), seconds};
 }
 
 // A run of the example through the service: upload, then follow its events to the outcome.
@@ -231,9 +264,11 @@ int main(int argc, char** argv) {
         store.putFile(fileKey("bench-0001", 1, "Overlay.pdf"), readFileBytes(argv[3]));
         store.putFile(fileKey("bench-0002", 1, "Overlay.pdf"), readFileBytes(argv[5]));
 
+        const std::size_t listingBytes = timedGet(c, "/engine/sets", bearer).first.size();
         const double analysis = bench::measureCommand({tessary, "analyze", "--json", example}).seconds;
-        const auto [listing, listingSeconds] = timedGet(c, "/engine/sets", bearer);
-        const auto [file, fileSeconds] = timedGet(c, "/engine/files/bench-0000/v1/Walkthrough.mp4", bearer);
+        const auto [listing, listingSeconds] = timedLargeGet(service.port(), "/engine/sets", bearer, listingBytes);
+        const auto [file, fileSeconds] =
+            timedLargeGet(service.port(), "/engine/files/bench-0000/v1/Walkthrough.mp4", bearer, kLargeFileBytes);
         if (Json::parse(listing).size() != kPlanSets + 1 || file.size() != kLargeFileBytes)
             throw std::runtime_error("the listing or the file came back wrong");
         fmt::print("tessary analyze --json (example):   {:8.3f} s\n", analysis);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <fstream>
 
@@ -45,6 +46,69 @@ TEST(LocalStore, ListsAnAccountsPlanSetsNewestFirstWithTiesByAscendingId) {
     EXPECT_TRUE(store.listPlanSets("acct-c").empty());
 }
 
+// The listing the service streams: the stored records as one JSON array in listing order; the
+// connection kept between listings must not keep showing the store as it was.
+TEST(LocalStore, StreamedListingIsTheListAsOneArrayAndSeesLaterWrites) {
+    TempFolder dir;
+    LocalStore store(dir.path());
+    const auto streamed = [&](const std::string& account) {
+        std::string text;
+        EXPECT_TRUE(store.openListing(account)->writeJsonArray([&](std::string_view piece) {
+            text += piece;
+            return true;
+        }));
+        return text;
+    };
+    EXPECT_EQ(streamed("acct"), "[]");
+
+    store.putPlanSet(planSet("old", "acct", "2026-12-14T07:00:00.000Z"));
+    store.putPlanSet(planSet("new", "acct", "2026-12-14T09:00:00.000Z"));
+    EXPECT_EQ(Json::parse(streamed("acct")), Json(store.listPlanSets("acct")));
+    EXPECT_EQ(Json::parse(streamed("acct")).size(), 2u);
+
+    {
+        // A listing under way sees the store as it was when it began.
+        const auto listing = store.openListing("acct");
+        store.putPlanSet(planSet("newest", "acct", "2026-12-14T10:00:00.000Z"));
+        std::vector<std::string> ids;
+        while (const auto record = listing->next()) ids.push_back(Json::parse(*record)["id"]);
+        EXPECT_EQ(ids, (std::vector<std::string>{"new", "old"}));
+    }
+    EXPECT_EQ(idsOf(Json::parse(streamed("acct")).get<std::vector<StoredPlanSet>>()),
+              (std::vector<std::string>{"newest", "new", "old"}));
+
+    // A reader that goes away stops the listing.
+    int pieces = 0;
+    EXPECT_FALSE(store.openListing("acct")->writeJsonArray([&](std::string_view) { return ++pieces < 2; }));
+    EXPECT_EQ(pieces, 2);
+}
+
+// A store written by the first version of the schema (its listing index on account and id)
+// is brought up to date when opened, its records kept.
+TEST(LocalStore, AStoreOfTheFirstSchemaIsUpgradedWithItsRecords) {
+    TempFolder dir;
+    const Json record = Json(planSet("kept", "acct", "2026-12-14T07:00:00.000Z"));
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((dir.path() / "tessary.db").c_str(), &db), SQLITE_OK);
+        const std::string sql =
+            "PRAGMA journal_mode = WAL;"
+            "CREATE TABLE sets (id TEXT PRIMARY KEY, account_id TEXT NOT NULL, created_at TEXT NOT NULL,"
+            " record TEXT NOT NULL);"
+            "CREATE INDEX sets_account ON sets (account_id, id);"
+            "CREATE TABLE files (key TEXT PRIMARY KEY, sha256 TEXT NOT NULL, bytes INTEGER NOT NULL);"
+            "PRAGMA user_version = 1;"
+            "INSERT INTO sets VALUES ('kept', 'acct', '2026-12-14T07:00:00.000Z', '" + record.dump() + "');";
+        ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
+    LocalStore store(dir.path());
+    store.putPlanSet(planSet("added", "acct", "2026-12-14T08:00:00.000Z"));
+    EXPECT_EQ(idsOf(store.listPlanSets("acct")), (std::vector<std::string>{"added", "kept"}));
+    EXPECT_EQ(Json(store.listPlanSets("acct")[1]), record);
+    EXPECT_EQ(store.integrityCheck(), "ok");
+}
+
 TEST(LocalStore, RecordsReadBackUnchangedAndAreReplacedUnderTheirId) {
     TempFolder dir;
     LocalStore store(dir.path());
@@ -86,6 +150,32 @@ TEST(LocalStore, FilesAreKeptUnderTheirKeysAndReplacedWhenWrittenAgain) {
     // The blob of the first bytes is still there for the key that shares it.
     EXPECT_EQ(textOf(store.getFile("p1/v1/Summary.pdf")), "first overlay");
     EXPECT_EQ(store.integrityCheck(), "ok");
+}
+
+// What the service sends: the stored bytes read a megabyte at a time, never held whole.
+TEST(LocalStore, OpenedFilesAreWrittenOutWholeInPieces) {
+    TempFolder dir;
+    LocalStore store(dir.path());
+    EXPECT_FALSE(store.openFile("p1/v1/Overlay.pdf").has_value());
+    for (const std::size_t size : {std::size_t{0}, std::size_t{5}, (std::size_t{1} << 20) * 2 + 7}) {
+        std::string bytes(size, '\0');
+        for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i * 7 % 251);
+        store.putFile("p1/v1/Overlay.pdf", bytesOf(bytes));
+        const auto blob = store.openFile("p1/v1/Overlay.pdf");
+        ASSERT_TRUE(blob.has_value());
+        EXPECT_EQ((*blob)->size(), size);
+        std::string written;
+        int pieces = 0;
+        EXPECT_TRUE((*blob)->writeTo([&](std::string_view piece) {
+            written += piece;
+            ++pieces;
+            return true;
+        }));
+        EXPECT_EQ(written, bytes) << size;
+        EXPECT_EQ(pieces, static_cast<int>((size + (1 << 20) - 1) >> 20)) << size;
+    }
+    const auto blob = store.openFile("p1/v1/Overlay.pdf");
+    EXPECT_FALSE((*blob)->writeTo([](std::string_view) { return false; }));
 }
 
 TEST(LocalStore, ExportCarriesItemsAndConflictsWholeButOnlyTheNumberOfSheets) {
