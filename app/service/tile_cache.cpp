@@ -15,7 +15,7 @@ TileCache::TileCache(std::size_t boundBytes)
     : bound_(boundBytes), renderer_(boundBytes / kResourceStoreShare) {}
 
 std::shared_ptr<const pdf::TileDocument> TileCache::overlay(const std::string& sha256,
-                                                            const std::function<FileBytes()>& load) {
+                                                            const std::function<HeldBytes()>& load) {
     const std::string key = "overlay " + sha256;
     {
         std::lock_guard lock(mutex_);
@@ -25,11 +25,12 @@ std::shared_ptr<const pdf::TileDocument> TileCache::overlay(const std::string& s
         }
     }
     // Opened outside the lock: other tiles keep being served meanwhile.
-    const FileBytes bytes = load();
-    Overlay opened{renderer_.open(bytes), bytes->size()};
+    HeldBytes bytes = load();
+    const std::size_t size = bytes.bytes.size();
+    Overlay opened{renderer_.open(std::move(bytes)), size};
     std::shared_ptr<const pdf::TileDocument> document = opened.document;
     std::lock_guard lock(mutex_);
-    keep(key, std::move(opened), bytes->size());
+    keep(key, std::move(opened), size);
     return document;
 }
 

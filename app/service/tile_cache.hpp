@@ -30,7 +30,7 @@ public:
     // The overlay whose bytes have this digest, opened from `load` when the cache does not
     // hold it. Throws what `load` or opening throws (PdfError for bytes that are no PDF).
     std::shared_ptr<const pdf::TileDocument> overlay(const std::string& sha256,
-                                                     const std::function<FileBytes()>& load);
+                                                     const std::function<HeldBytes()>& load);
     // A tile kept under `key`, or null.
     TilePng tile(const std::string& key);
     void keepTile(const std::string& key, TilePng png);

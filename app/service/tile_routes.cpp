@@ -32,7 +32,7 @@ OverlayKey overlayKey(const std::ssub_match& id, const std::ssub_match& n) {
 std::shared_ptr<const pdf::TileDocument> openOverlay(const LocalStore& store, TileCache& cache,
                                                      const std::string& sha256, const std::string& key) {
     return cache.overlay(sha256, [&] {
-        auto bytes = store.getFile(key);
+        auto bytes = store.mapFile(key);
         if (!bytes) throw pdf::PdfError("The overlay is gone.");
         return *bytes;
     });

@@ -1,6 +1,7 @@
 #include "app/store/blob_files.hpp"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -128,6 +129,18 @@ FileBytes BlobFiles::get(const std::string& sha256) const {
         done += static_cast<std::size_t>(n);
     }
     return bytes;
+}
+
+HeldBytes BlobFiles::map(const std::string& sha256) const {
+    FileHandle in(::open(pathOf(sha256).c_str(), O_RDONLY | O_CLOEXEC));
+    struct stat st {};
+    if (in.get() < 0 || ::fstat(in.get(), &st) != 0) throw storeReadError(storeFolder_);
+    const auto size = static_cast<std::size_t>(st.st_size);
+    if (size == 0) return {};
+    void* mapped = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, in.get(), 0);
+    if (mapped == MAP_FAILED) throw storeReadError(storeFolder_);
+    std::shared_ptr<const void> owner(mapped, [size](const void* at) { ::munmap(const_cast<void*>(at), size); });
+    return {{static_cast<const unsigned char*>(mapped), size}, std::move(owner)};
 }
 
 std::shared_ptr<const OpenBlob> BlobFiles::open(const std::string& sha256) const {

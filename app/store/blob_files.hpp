@@ -8,6 +8,7 @@
 
 #include "app/pipeline/deliverables.hpp"
 #include "app/store/byte_sink.hpp"
+#include "common/held_bytes.hpp"
 
 namespace tessary {
 
@@ -42,6 +43,10 @@ public:
     FileBytes get(const std::string& sha256) const;
     // The blob opened for reading; throws StoreError when it is missing or cannot be opened.
     std::shared_ptr<const OpenBlob> open(const std::string& sha256) const;
+    // The blob mapped into memory read-only: its pages are read from the disk only when
+    // touched (a viewer opening a 50 MB overlay reads a small part of it). Blobs are never
+    // changed or removed, so the mapping stays valid. Throws StoreError.
+    HeldBytes map(const std::string& sha256) const;
 
 private:
     std::filesystem::path pathOf(const std::string& sha256) const;

@@ -117,6 +117,12 @@ std::optional<FileBytes> LocalStore::getFile(const std::string& key) const {
     return BlobFiles(folder_).get(*sha256);
 }
 
+std::optional<HeldBytes> LocalStore::mapFile(const std::string& key) const {
+    const std::optional<std::string> sha256 = fileSha256(key);
+    if (!sha256) return std::nullopt;
+    return BlobFiles(folder_).map(*sha256);
+}
+
 std::optional<std::shared_ptr<const OpenBlob>> LocalStore::openFile(const std::string& key) const {
     const std::optional<std::string> sha256 = fileSha256(key);
     if (!sha256) return std::nullopt;

@@ -38,6 +38,8 @@ public:
     void putFile(const std::string& key, const FileBytes& bytes) const;
     // The stored bytes, or nothing when the key is absent.
     std::optional<FileBytes> getFile(const std::string& key) const;
+    // The stored bytes mapped into memory read-only, or nothing when the key is absent.
+    std::optional<HeldBytes> mapFile(const std::string& key) const;
     // The stored bytes opened for reading piece by piece, or nothing when the key is absent.
     std::optional<std::shared_ptr<const OpenBlob>> openFile(const std::string& key) const;
     // The SHA-256 of the bytes stored under the key, or nothing when the key is absent.

@@ -8,7 +8,7 @@
 
 namespace tessary::pdf {
 
-DrawableDocument openForDrawing(fz_context* ctx, const std::vector<unsigned char>& bytes) {
+DrawableDocument openForDrawing(fz_context* ctx, std::span<const unsigned char> bytes) {
     if (bytes.empty()) throw PdfError("This file is not a PDF.");
     pdf_document* doc = nullptr;
     fz_stream* stream = nullptr;

@@ -3,7 +3,7 @@
 
 #include <mupdf/fitz.h>
 
-#include <vector>
+#include <span>
 
 namespace tessary::pdf {
 
@@ -14,6 +14,6 @@ struct DrawableDocument {
 
 // Opens `bytes` (which must outlive the document) on `ctx`. Throws PdfError with one plain
 // sentence for bytes that are empty, damaged, locked by a user password or hold no pages.
-DrawableDocument openForDrawing(fz_context* ctx, const std::vector<unsigned char>& bytes);
+DrawableDocument openForDrawing(fz_context* ctx, std::span<const unsigned char> bytes);
 
 } // namespace tessary::pdf

@@ -76,7 +76,7 @@ private:
 
 struct TileDocument::Impl {
     std::shared_ptr<TileContext> context;
-    std::shared_ptr<const std::vector<unsigned char>> bytes;
+    HeldBytes bytes;
     fz_document* doc = nullptr;
     std::vector<fz_rect> bounds;                 // per page, displayed; empty when unloadable
     mutable std::mutex documentMutex;            // guards doc and lists
@@ -202,14 +202,13 @@ TileRenderer::TileRenderer(std::size_t resourceStoreBytes)
 
 TileRenderer::~TileRenderer() = default;
 
-std::shared_ptr<TileDocument> TileRenderer::open(std::shared_ptr<const std::vector<unsigned char>> bytes) const {
-    if (!bytes) throw PdfError("This file is not a PDF.");
+std::shared_ptr<TileDocument> TileRenderer::open(HeldBytes bytes) const {
     auto impl = std::make_unique<TileDocument::Impl>();
     impl->context = context_;
     impl->bytes = std::move(bytes);
     CallContext call(*context_);
     fz_context* ctx = call.get();
-    const DrawableDocument opened = openForDrawing(ctx, *impl->bytes);
+    const DrawableDocument opened = openForDrawing(ctx, impl->bytes.bytes);
     impl->doc = opened.doc;
     const int pages = opened.pages;
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/held_bytes.hpp"
 #include "pdf/render_page.hpp"
 
 namespace tessary::pdf {
@@ -47,9 +48,9 @@ public:
     TileRenderer(const TileRenderer&) = delete;
     TileRenderer& operator=(const TileRenderer&) = delete;
 
-    // Opens a document over bytes in memory, which it shares and never modifies, and measures
+    // Opens a document over bytes in memory, which it keeps and never modifies, and measures
     // its pages. Throws PdfError when the bytes are not a readable PDF or hold no pages.
-    std::shared_ptr<TileDocument> open(std::shared_ptr<const std::vector<unsigned char>> bytes) const;
+    std::shared_ptr<TileDocument> open(HeldBytes bytes) const;
     // The memory MuPDF holds now for the open documents, their display lists, its store of
     // fonts and images and the draws under way.
     std::size_t heldBytes() const;

@@ -223,7 +223,7 @@ TEST(TileCache, StaysWithinItsBoundWhileTilesKeepComing) {
     const FileBytes overlay = overlayFixture();
     for (int row = 0; row < 13; ++row)
         for (int col = 0; col < 10; ++col) {
-            const auto document = cache.overlay("fixture", [&] { return overlay; });
+            const auto document = cache.overlay("fixture", [&] { return HeldBytes::of(overlay); });
             const int width = std::min(512, 4896 - col * 512);
             const int height = std::min(512, 6336 - row * 512);
             cache.keepTile(std::to_string(col) + "_" + std::to_string(row),

@@ -152,11 +152,13 @@ TEST(LocalStore, FilesAreKeptUnderTheirKeysAndReplacedWhenWrittenAgain) {
     EXPECT_EQ(store.integrityCheck(), "ok");
 }
 
-// What the service sends: the stored bytes read a megabyte at a time, never held whole.
-TEST(LocalStore, OpenedFilesAreWrittenOutWholeInPieces) {
+// What the service sends, the stored bytes read a megabyte at a time, and what the viewer
+// draws from, the stored bytes mapped: never held whole in the service's own memory.
+TEST(LocalStore, OpenedFilesAreWrittenOutWholeInPiecesAndMappedFilesHoldTheBytes) {
     TempFolder dir;
     LocalStore store(dir.path());
     EXPECT_FALSE(store.openFile("p1/v1/Overlay.pdf").has_value());
+    EXPECT_FALSE(store.mapFile("p1/v1/Overlay.pdf").has_value());
     for (const std::size_t size : {std::size_t{0}, std::size_t{5}, (std::size_t{1} << 20) * 2 + 7}) {
         std::string bytes(size, '\0');
         for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i * 7 % 251);
@@ -173,6 +175,9 @@ TEST(LocalStore, OpenedFilesAreWrittenOutWholeInPieces) {
         }));
         EXPECT_EQ(written, bytes) << size;
         EXPECT_EQ(pieces, static_cast<int>((size + (1 << 20) - 1) >> 20)) << size;
+        const auto mapped = store.mapFile("p1/v1/Overlay.pdf");
+        ASSERT_TRUE(mapped.has_value());
+        EXPECT_EQ(std::string(mapped->bytes.begin(), mapped->bytes.end()), bytes) << size;
     }
     const auto blob = store.openFile("p1/v1/Overlay.pdf");
     EXPECT_FALSE((*blob)->writeTo([](std::string_view) { return false; }));
