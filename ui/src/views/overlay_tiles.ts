@@ -9,9 +9,10 @@ export interface OverlayPages {
   pages: PageSize[];
 }
 
-
 const keptTiles = 400;
-const parallelFetches = 6;
+// Two tiles in flight keep the service drawing while their answers reach the page one or two at
+// a time: six at once arrived in bursts whose handling held a frame back for 60–120 ms.
+const parallelFetches = 2;
 
 function isPageSize(value: unknown): value is PageSize {
   const size = value as PageSize;
