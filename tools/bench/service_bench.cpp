@@ -1,7 +1,8 @@
 // `tessary serve` measured against the work it fronts, each ratio printed: a run of the example
-// through the service against `tessary run`; listing 1,000 stored plan sets of 3 versions (each
-// with the example's full result, without its site model) and a 50 MB file download against the example's analysis; an
-// overlay tile at scale 8 against MuPDF drawing the whole page at scale 8.
+// through the service against `tessary run` (best of 2 alternating rounds each); listing 1,000
+// stored plan sets of 3 versions (each with the example's full result, without its site model)
+// and a 50 MB file download against the example's analysis; an overlay tile at scale 8 against
+// MuPDF drawing the whole page at scale 8.
 // Usage: bench-service TESSARY EXAMPLE.pdf EXAMPLE-OVERLAY.pdf PAGE DENSE-OVERLAY.pdf PAGE, each
 // PAGE the overlay's first sheet (after its index pages).
 #include <curl/curl.h>
@@ -34,6 +35,7 @@ namespace {
 
 constexpr int kPlanSets = 1000;
 constexpr int kVersions = 3;
+constexpr int kRunRounds = 2;
 constexpr std::size_t kLargeFileBytes = 50'000'000;
 constexpr double kTileScale = 8;
 
@@ -227,17 +229,24 @@ int main(int argc, char** argv) {
         auto c = service.client();
         const std::string pdf = readText(example);
 
-        // A run through the service against `tessary run`: wall time, and CPU time (the service's
-        // and its worker's against the command's and its worker's), steadier on a busy machine.
-        const double cpuBefore = service.cpuSeconds();
-        const double viaService = serviceRun(c, bearer, pdf);
-        const double viaServiceCpu = service.cpuSeconds() - cpuBefore;
-        const bench::Measurement alone =
-            bench::measureCommand({tessary, "run", example, "--out", (folder / "run").string()});
+        // A run through the service against `tessary run`, rounds alternating, best of each:
+        // wall time, and CPU time (the service's and its worker's against the command's and its
+        // worker's), steadier on a busy machine.
+        double viaService = 1e9, viaServiceCpu = 1e9, aloneSeconds = 1e9, aloneCpu = 1e9;
+        for (int round = 0; round < kRunRounds; ++round) {
+            const double cpuBefore = service.cpuSeconds();
+            viaService = std::min(viaService, serviceRun(c, bearer, pdf));
+            viaServiceCpu = std::min(viaServiceCpu, service.cpuSeconds() - cpuBefore);
+            const bench::Measurement alone = bench::measureCommand(
+                {tessary, "run", example, "--out", (folder / ("run-" + std::to_string(round))).string()});
+            aloneSeconds = std::min(aloneSeconds, alone.seconds);
+            aloneCpu = std::min(aloneCpu, alone.cpuSeconds);
+        }
+        fmt::print("best of {} rounds, alternating:\n", kRunRounds);
         fmt::print("run through tessary serve:          {:8.2f} s  CPU {:8.2f} s\n", viaService, viaServiceCpu);
-        fmt::print("tessary run:                        {:8.2f} s  CPU {:8.2f} s\n", alone.seconds, alone.cpuSeconds);
+        fmt::print("tessary run:                        {:8.2f} s  CPU {:8.2f} s\n", aloneSeconds, aloneCpu);
         fmt::print("service / tessary run:              {:8.3f}    CPU {:8.3f} (goal <= 1.05)\n\n",
-                   viaService / alone.seconds, viaServiceCpu / alone.cpuSeconds);
+                   viaService / aloneSeconds, viaServiceCpu / aloneCpu);
 
         // 1,000 plan sets of 3 versions, each version the stored example run's.
         const Json stored = Json::parse(timedGet(c, "/engine/sets", bearer).first).at(0);
@@ -269,10 +278,10 @@ int main(int argc, char** argv) {
         const auto [listing, listingSeconds] = timedLargeGet(service.port(), "/engine/sets", bearer, listingBytes);
         const auto [file, fileSeconds] =
             timedLargeGet(service.port(), "/engine/files/bench-0000/v1/Walkthrough.mp4", bearer, kLargeFileBytes);
-        if (Json::parse(listing).size() != kPlanSets + 1 || file.size() != kLargeFileBytes)
+        if (Json::parse(listing).size() != kPlanSets + kRunRounds || file.size() != kLargeFileBytes)
             throw std::runtime_error("the listing or the file came back wrong");
         fmt::print("tessary analyze --json (example):   {:8.3f} s\n", analysis);
-        fmt::print("GET /engine/sets ({} sets, {:.0f} MB): {:8.3f} s  ratio {:.3f} (goal < 1)\n", kPlanSets + 1,
+        fmt::print("GET /engine/sets ({} sets, {:.0f} MB): {:8.3f} s  ratio {:.3f} (goal < 1)\n", kPlanSets + kRunRounds,
                    listing.size() / 1e6, listingSeconds, listingSeconds / analysis);
         fmt::print("GET a 50 MB file:                   {:8.3f} s  ratio {:.3f} (goal < 1)\n\n", fileSeconds,
                    fileSeconds / analysis);
