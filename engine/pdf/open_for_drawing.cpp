@@ -39,4 +39,18 @@ DrawableDocument openForDrawing(fz_context* ctx, std::span<const unsigned char> 
     return {&doc->super, pages};
 }
 
+fz_rect displayedBounds(fz_context* ctx, fz_document* doc, int index) {
+    fz_page* page = nullptr;
+    fz_rect bounds = fz_empty_rect;
+    fz_var(page);
+    fz_var(bounds);
+    fz_try(ctx) {
+        page = fz_load_page(ctx, doc, index);
+        bounds = fz_bound_page(ctx, page);
+    }
+    fz_always(ctx) { fz_drop_page(ctx, page); }
+    fz_catch(ctx) { bounds = fz_empty_rect; }
+    return bounds;
+}
+
 } // namespace tessary::pdf

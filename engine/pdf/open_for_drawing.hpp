@@ -16,4 +16,8 @@ struct DrawableDocument {
 // sentence for bytes that are empty, damaged, locked by a user password or hold no pages.
 DrawableDocument openForDrawing(fz_context* ctx, std::span<const unsigned char> bytes);
 
+// The page's bounds as displayed (its box turned by its rotation); empty for a page that cannot
+// be loaded.
+fz_rect displayedBounds(fz_context* ctx, fz_document* doc, int index);
+
 } // namespace tessary::pdf

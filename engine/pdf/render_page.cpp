@@ -52,17 +52,7 @@ int PageRenderer::pageCount() const { return impl_->pages; }
 
 DisplayedSize PageRenderer::pageSize(int index) {
     if (index < 0 || index >= impl_->pages) throw PdfError("Page number out of range.");
-    fz_context* ctx = impl_->ctx;
-    fz_page* page = nullptr;
-    fz_rect bounds = fz_empty_rect;
-    fz_var(page);
-    fz_var(bounds);
-    fz_try(ctx) {
-        page = fz_load_page(ctx, impl_->doc, index);
-        bounds = fz_bound_page(ctx, page);
-    }
-    fz_always(ctx) { fz_drop_page(ctx, page); }
-    fz_catch(ctx) { bounds = fz_empty_rect; }
+    const fz_rect bounds = displayedBounds(impl_->ctx, impl_->doc, index);
     if (fz_is_empty_rect(bounds)) return {};
     return {bounds.x1 - bounds.x0, bounds.y1 - bounds.y0};
 }
