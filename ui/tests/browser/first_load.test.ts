@@ -2,41 +2,28 @@
 // and pictures of the sign-in screen at desktop and phone widths, kept in docs/.
 import { gzipSync } from "node:zlib";
 import { join } from "node:path";
-import { afterAll, beforeAll, describe, expect, test } from "vitest";
-import type { Browser } from "playwright-core";
-import { launchBrowser } from "./browser";
-import { startService, type Service } from "./service";
+import { describe, expect, test } from "vitest";
+import { serviceAndBrowser } from "./harness";
 
 const BUDGET_BYTES = 250 * 1000;
 const DOCS = join(import.meta.dirname, "..", "..", "..", "docs");
 
-let service: Service;
-let browser: Browser;
-
-beforeAll(async () => {
-  service = await startService();
-  browser = await launchBrowser();
-});
-
-afterAll(async () => {
-  await browser?.close();
-  await service?.stop();
-});
+const running = serviceAndBrowser();
 
 describe("first load", () => {
   test(`the JavaScript and CSS of a first visit are at most ${BUDGET_BYTES / 1000} KB gzip`, async () => {
-    const context = await browser.newContext();
+    const context = await running.browser.newContext();
     const page = await context.newPage();
     const loaded: { url: string; body: Promise<Buffer> }[] = [];
     const elsewhere: string[] = [];
     page.on("request", (request) => {
-      if (!request.url().startsWith(service.origin + "/")) elsewhere.push(request.url());
+      if (!request.url().startsWith(running.service.origin + "/")) elsewhere.push(request.url());
     });
     page.on("response", (response) => {
       const kind = response.request().resourceType();
       if (kind === "script" || kind === "stylesheet") loaded.push({ url: response.url(), body: response.body() });
     });
-    await page.goto(service.origin + "/", { waitUntil: "networkidle" });
+    await page.goto(running.service.origin + "/", { waitUntil: "networkidle" });
     await page.getByRole("button", { name: "Send my link" }).waitFor();
     let total = 0;
     for (const file of loaded) {
@@ -56,9 +43,9 @@ describe("first load", () => {
     [1440, 900],
     [390, 844],
   ])("the sign-in screen at %i px", async (width, height) => {
-    const context = await browser.newContext({ viewport: { width, height }, deviceScaleFactor: width < 500 ? 2 : 1 });
+    const context = await running.browser.newContext({ viewport: { width, height }, deviceScaleFactor: width < 500 ? 2 : 1 });
     const page = await context.newPage();
-    await page.goto(service.origin + "/");
+    await page.goto(running.service.origin + "/");
     await page.getByRole("button", { name: "Send my link" }).waitFor();
     await page.evaluate(() => document.fonts.ready);
     expect(await page.evaluate(() => document.fonts.check('600 20px "IBM Plex Sans"'))).toBe(true);

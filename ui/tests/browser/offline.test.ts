@@ -1,10 +1,9 @@
 // Start-up while the services are down: the offline screen, and "Try again" once they are back.
 import { readFileSync } from "node:fs";
 import { extname, join } from "node:path";
-import { afterAll, beforeAll, describe, expect, test } from "vitest";
-import type { Browser, Page } from "playwright-core";
-import { launchBrowser } from "./browser";
-import { startService, type Service } from "./service";
+import { describe, expect, test } from "vitest";
+import type { Page } from "playwright-core";
+import { serviceAndBrowser } from "./harness";
 import { signIn, workspaceShown } from "./sign_in";
 
 const BUILT = join(import.meta.dirname, "..", "..", "dist");
@@ -18,18 +17,7 @@ const TYPES: Record<string, string> = {
   ".webmanifest": "application/manifest+json",
 };
 
-let service: Service;
-let browser: Browser;
-
-beforeAll(async () => {
-  service = await startService();
-  browser = await launchBrowser();
-});
-
-afterAll(async () => {
-  await browser?.close();
-  await service?.stop();
-});
+const running = serviceAndBrowser();
 
 // While the service is stopped the browser still has the page itself (as an installed app
 // would): its built files are handed out here, and every request to the services fails.
@@ -50,11 +38,11 @@ async function keepPageWhileDown(page: Page): Promise<void> {
 
 describe("offline", () => {
   test("services down: the offline screen; Try again after they return opens the workspace", async () => {
-    const context = await browser.newContext({ viewport: { width: 1440, height: 900 } });
+    const context = await running.browser.newContext({ viewport: { width: 1440, height: 900 } });
     const page = await context.newPage();
-    await signIn(page, service);
+    await signIn(page, running.service);
 
-    await service.halt();
+    await running.service.halt();
     await keepPageWhileDown(page);
     await page.reload();
     await page.getByRole("heading", { name: "Can’t reach Verdane." }).waitFor();
@@ -67,7 +55,7 @@ describe("offline", () => {
     await page.getByRole("button", { name: "Try again" }).click();
     await page.getByRole("heading", { name: "Can’t reach Verdane." }).waitFor();
 
-    await service.resume();
+    await running.service.resume();
     await page.unrouteAll();
     await page.getByRole("button", { name: "Try again" }).click();
     await workspaceShown(page);
@@ -75,10 +63,10 @@ describe("offline", () => {
   });
 
   test("a configuration answer that is not successful also shows the offline screen", async () => {
-    const context = await browser.newContext();
+    const context = await running.browser.newContext();
     const page = await context.newPage();
     await page.route("**/api/config", (route) => route.fulfill({ status: 503, body: "" }));
-    await page.goto(service.origin + "/");
+    await page.goto(running.service.origin + "/");
     await page.getByRole("heading", { name: "Can’t reach Verdane." }).waitFor();
     await page.unrouteAll();
     await page.getByRole("button", { name: "Try again" }).click();

@@ -1,31 +1,18 @@
 // The page shell as a browser receives it from `tessary serve`.
-import { afterAll, beforeAll, describe, expect, test } from "vitest";
-import type { Browser } from "playwright-core";
-import { launchBrowser } from "./browser";
-import { startService, type Service } from "./service";
+import { describe, expect, test } from "vitest";
+import { serviceAndBrowser } from "./harness";
 
-let service: Service;
-let browser: Browser;
-
-beforeAll(async () => {
-  service = await startService();
-  browser = await launchBrowser();
-});
-
-afterAll(async () => {
-  await browser?.close();
-  await service?.stop();
-});
+const running = serviceAndBrowser();
 
 describe("page shell", () => {
   test("the interface's pages, manifest and bundles come from the service's own origin", async () => {
-    const page = await browser.newPage();
+    const page = await running.browser.newPage();
     for (const address of ["/", "/welcome"]) {
-      const response = await page.goto(service.origin + address);
+      const response = await page.goto(running.service.origin + address);
       expect(response?.status()).toBe(200);
       expect(await page.title()).toBe("Tessary");
     }
-    const manifest = await (await fetch(`${service.origin}/manifest.webmanifest`)).json();
+    const manifest = await (await fetch(`${running.service.origin}/manifest.webmanifest`)).json();
     expect(manifest.name).toBe("Tessary");
     expect(manifest.theme_color).toBe("#FFFFFF");
     await page.close();
@@ -33,7 +20,7 @@ describe("page shell", () => {
 
   test("paths that leave the built folder are refused", async () => {
     for (const address of ["/../CMakeLists.txt", "/assets/%2e%2e/%2e%2e/package.json", "/nothing.js"]) {
-      const response = await fetch(service.origin + address);
+      const response = await fetch(running.service.origin + address);
       expect(response.status).toBe(404);
     }
   });

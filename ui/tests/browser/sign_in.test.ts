@@ -1,27 +1,15 @@
 // Start-up and the sign-in screens against a real `tessary serve` and its stand-in services.
-import { afterAll, beforeAll, describe, expect, test } from "vitest";
-import type { Browser, Page } from "playwright-core";
-import { launchBrowser } from "./browser";
-import { startService, type Service } from "./service";
+import { describe, expect, test } from "vitest";
+import type { Page } from "playwright-core";
+import { serviceAndBrowser } from "./harness";
 import { newPerson, requestLinkDirectly, requestLinkOnScreen, signIn, signUpOnScreen, workspaceShown } from "./sign_in";
 
 const LINK_USED = "That link has already been used or has expired. Send yourself a fresh one.";
 
-let service: Service;
-let browser: Browser;
-
-beforeAll(async () => {
-  service = await startService();
-  browser = await launchBrowser();
-});
-
-afterAll(async () => {
-  await browser?.close();
-  await service?.stop();
-});
+const running = serviceAndBrowser();
 
 async function freshPage(width = 1440): Promise<Page> {
-  const context = await browser.newContext({ viewport: { width, height: 900 } });
+  const context = await running.browser.newContext({ viewport: { width, height: 900 } });
   return context.newPage();
 }
 
@@ -30,7 +18,7 @@ describe("sign-in", () => {
     const page = await freshPage();
     const seen: string[] = [];
     page.on("console", (message) => seen.push(message.text()));
-    await signUpOnScreen(page, service);
+    await signUpOnScreen(page, running.service);
     expect(await page.evaluate(() => window.localStorage.getItem("tessary.auth"))).toContain("access_token");
     await page.reload();
     await workspaceShown(page);
@@ -41,13 +29,13 @@ describe("sign-in", () => {
 
   test("opening the mailed /welcome link signs in and leaves the address at /", async () => {
     const page = await freshPage();
-    await signIn(page, service);
+    await signIn(page, running.service);
     expect(new URL(page.url()).pathname + new URL(page.url()).search).toBe("/");
     await page.context().close();
   });
 
   test("a link without an account joins with account_id null", async () => {
-    const link = new URL(await requestLinkDirectly(service, newPerson()));
+    const link = new URL(await requestLinkDirectly(running.service, newPerson()));
     link.searchParams.delete("account");
     const page = await freshPage();
     const accepted = page.waitForRequest("**/api/accept");
@@ -59,7 +47,7 @@ describe("sign-in", () => {
 
   test("a used link ends at the sign-in screen with the toast and the address /", async () => {
     const person = newPerson();
-    const link = await requestLinkDirectly(service, person);
+    const link = await requestLinkDirectly(running.service, person);
     const first = await freshPage();
     await first.goto(link);
     await workspaceShown(first);
@@ -79,7 +67,7 @@ describe("sign-in", () => {
 
   test("/welcome without a link starts up as usual and keeps its address", async () => {
     const page = await freshPage();
-    await page.goto(service.origin + "/welcome?account=none");
+    await page.goto(running.service.origin + "/welcome?account=none");
     await page.getByRole("button", { name: "Send my link" }).waitFor();
     expect(new URL(page.url()).pathname).toBe("/welcome");
     await page.context().close();
@@ -87,9 +75,9 @@ describe("sign-in", () => {
 
   test("the link screen: a text that is no link, a used link, then the link with spaces around it", async () => {
     const page = await freshPage();
-    await page.goto(service.origin + "/");
+    await page.goto(running.service.origin + "/");
     const person = newPerson();
-    const link = await requestLinkOnScreen(page, service, person);
+    const link = await requestLinkOnScreen(page, running.service, person);
     await expect.poll(() => page.locator(".signin__lead").textContent()).toBe(
       `We sent a link to ${person.email}. Open the link on this computer, or paste it here — no password.`,
     );
@@ -102,7 +90,7 @@ describe("sign-in", () => {
       "That doesn't look like the link from the email. Copy the whole link and paste it here.",
     );
 
-    await field.fill(service.origin + "/welcome?t=0000&account=x");
+    await field.fill(running.service.origin + "/welcome?t=0000&account=x");
     await page.getByRole("button", { name: "Open my workspace" }).click();
     await expect.poll(() => error.textContent()).toBe(LINK_USED);
 
@@ -124,9 +112,9 @@ describe("sign-in", () => {
       await new Promise((resolve) => setTimeout(resolve, 400));
       await route.continue();
     });
-    await page.goto(service.origin + "/?ref=FRIEND-7");
+    await page.goto(running.service.origin + "/?ref=FRIEND-7");
     await page.getByRole("button", { name: "Send my link" }).waitFor();
-    await page.goto(service.origin + "/");
+    await page.goto(running.service.origin + "/");
     const person = newPerson();
     await page.getByLabel("Your name", { exact: true }).fill(person.name);
     await page.getByLabel("Email", { exact: true }).fill(person.email);
@@ -152,7 +140,7 @@ describe("sign-in", () => {
 
   test("a refused request and a lost connection each show their line", async () => {
     const page = await freshPage();
-    await page.goto(service.origin + "/");
+    await page.goto(running.service.origin + "/");
     await page.getByLabel("Your name", { exact: true }).fill("Dana");
     // Longer than any mailbox can be: the browser's own check lets it by, the web API refuses it.
     await page.getByLabel("Email", { exact: true }).fill(`${"d".repeat(250)}@example.com`);
@@ -168,7 +156,7 @@ describe("sign-in", () => {
     );
 
     // A link check that gets no answer is a lost connection too, not a bad link.
-    const link = await requestLinkDirectly(service, newPerson());
+    const link = await requestLinkDirectly(running.service, newPerson());
     await page.route("**/auth/v1/verify", (route) => route.abort("connectionrefused"));
     await page.getByRole("button", { name: "I already have a link" }).click();
     await page.getByLabel("Link from the email").fill(link);
@@ -182,7 +170,7 @@ describe("sign-in", () => {
 
   test("sign out returns to the sign-in screen and ends the session", async () => {
     const page = await freshPage();
-    await signIn(page, service);
+    await signIn(page, running.service);
     await page.getByRole("button", { name: "Sign out" }).click();
     await page.getByRole("button", { name: "Send my link" }).waitFor();
     expect(await page.evaluate(() => window.localStorage.getItem("tessary.auth"))).toBeNull();
