@@ -1,7 +1,7 @@
 // The details of a picked conflict: its readings and where each is found.
 import type { ConflictRecord as Conflict, LocationRecord as Location } from "../records/takeoff_result";
 import { conflictTitle } from "./ConflictsView";
-import { locationLabel } from "./format";
+import { PlaceList } from "./PlaceList";
 
 export interface ConflictPanelProps {
   conflict: Conflict;
@@ -25,15 +25,7 @@ export function ConflictPanel({ conflict, onBack, onShow }: ConflictPanelProps) 
       {conflict.values.map((value, v) => (
         <div key={v} className="reading">
           <p className="reading__value">{value.display}</p>
-          <ul className="places">
-            {value.locs.slice(0, listedLocations).map((location, l) => (
-              <li key={l} className="places__entry">
-                <button type="button" className="link" onClick={() => onShow(location)}>
-                  {locationLabel(location)}
-                </button>
-              </li>
-            ))}
-          </ul>
+          <PlaceList locations={value.locs} limit={listedLocations} withText={false} onShow={onShow} />
         </div>
       ))}
       <h3 className="panel__heading">Why it costs money</h3>

@@ -2,7 +2,8 @@
 import type { ItemRecord as Item, LocationRecord as Location } from "../records/takeoff_result";
 import { categoryInfo } from "./categories";
 import { CategorySquare } from "./CategorySquare";
-import { locationLabel, usNumber } from "./format";
+import { usNumber } from "./format";
+import { PlaceList } from "./PlaceList";
 import { VerifyTag } from "./ScheduleView";
 
 export interface ItemPanelProps {
@@ -12,6 +13,16 @@ export interface ItemPanelProps {
 }
 
 const listedLocations = 40;
+
+// A term and its value, left out when the value is empty.
+function OptionalTerm({ name, value }: { name: string; value: string | undefined }) {
+  return value ? (
+    <>
+      <dt>{name}</dt>
+      <dd>{value}</dd>
+    </>
+  ) : null;
+}
 
 export function ItemPanel({ item, onBack, onShow }: ItemPanelProps) {
   return (
@@ -31,44 +42,15 @@ export function ItemPanel({ item, onBack, onShow }: ItemPanelProps) {
         <dd>{item.quantityKnown ? `${usNumber(item.quantity)} ${item.unit}` : "not stated on the plans"}</dd>
         <dt>Unit</dt>
         <dd>{item.unit}</dd>
-        {item.dimensions ? (
-          <>
-            <dt>Dimensions</dt>
-            <dd>{item.dimensions}</dd>
-          </>
-        ) : null}
-        {item.spec ? (
-          <>
-            <dt>Spec</dt>
-            <dd>{item.spec}</dd>
-          </>
-        ) : null}
+        <OptionalTerm name="Dimensions" value={item.dimensions} />
+        <OptionalTerm name="Spec" value={item.spec} />
         <dt>Status</dt>
         <dd>{item.status === "VERIFY" ? <VerifyTag /> : "Counted"}</dd>
-        {item.reason ? (
-          <>
-            <dt>Why verify</dt>
-            <dd>{item.reason}</dd>
-          </>
-        ) : null}
-        {item.note ? (
-          <>
-            <dt>Note</dt>
-            <dd>{item.note}</dd>
-          </>
-        ) : null}
+        <OptionalTerm name="Why verify" value={item.reason} />
+        <OptionalTerm name="Note" value={item.note} />
       </dl>
       <h3 className="panel__heading">On the sheets ({item.locs.length})</h3>
-      <ul className="places">
-        {item.locs.slice(0, listedLocations).map((location, i) => (
-          <li key={i} className="places__entry">
-            <button type="button" className="link" onClick={() => onShow(location)}>
-              {locationLabel(location)}
-            </button>
-            <span className="places__text">{location.text}</span>
-          </li>
-        ))}
-      </ul>
+      <PlaceList locations={item.locs} limit={listedLocations} withText onShow={onShow} />
     </div>
   );
 }
