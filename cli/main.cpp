@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "allocator_tuning.hpp"
 #include "analyze_command.hpp"
 #include "common/failure_message.hpp"
 #include "run_command.hpp"
@@ -11,6 +12,7 @@
 #include "worker_command.hpp"
 
 int main(int argc, char** argv) {
+    tessary::cli::restartWithTunedAllocator(argv);
     CLI::App app{"Tessary: plan counts & bid intelligence"};
     app.require_subcommand(1);
     tessary::cli::AnalyzeOptions analyze;
