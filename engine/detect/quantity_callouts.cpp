@@ -1,6 +1,8 @@
 // Quantities written on the plans, and the rows of site data tables.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <set>
 
 #include "common/numbers.hpp"
@@ -8,6 +10,7 @@
 #include "common/text.hpp"
 #include "detect/callout_words.hpp"
 #include "detect/detect_steps.hpp"
+#include "detect/pages_in_parallel.hpp"
 
 namespace tessary {
 
@@ -16,6 +19,10 @@ namespace {
 constexpr double kCaptionRowTolerance = 0.45;
 constexpr double kCaptionEdgeSlack = 2;
 constexpr double kCaptionReach = 30;
+
+bool isAsciiDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // "1,200" -> 1200; a number written with grouping commas.
 double readNumber(std::string_view written) {
@@ -46,66 +53,69 @@ Location calloutLocation(const PageModel& page, const Sheet& sheet, const TextBl
     return makeLocation(page, &sheet, block.x0, block.y0, block.x1, block.y1, text);
 }
 
-class QuantityCallouts {
-public:
-    QuantityCallouts(const DetectionContext& context, std::vector<Item>& items)
-        : context_(context), items_(items) {}
-
-    void readBlock(std::size_t p, const TextBlock& block) {
-        static const Regex quantity(
-            R"re((\d[\d,]*(?:\.\d+)?)\s*(±|\+\/-)?\s*(SF|LF|SY|CY|TONS?)\b\s*(?:OF\s+)?([A-Z0-9"'\-\/ ]{3,48}?)(?=\s+(?:AROUND|AT|ON|IN|PER|FROM|TO|OVER|UNDER|ALONG|WITH)\b|\s*[(,.;]|$))re");
-        static const Regex instruction(
-            R"(\b(INSTALL|PROVIDE|CONTRACTOR|PLACE|CONSTRUCT|REMOVE)\b)");
-        static const Regex removeWord(R"(\bREMOVE)");
-        static const Regex threeLetters(R"([A-Z]{3})");
-        std::string upper = toUpper(block.text);
-        // A colon makes the block a caption and its value, which the site data rows read.
-        if (upper.find(':') != std::string::npos) return;
-        bool isInstruction = instruction.test(upper);
-        bool saysRemove = removeWord.test(upper);
-        for (const Match& m : quantity.searchAll(upper)) {
-            double amount = readNumber(m.group(1));
-            std::string description = squish(m.group(4));
-            if (description.empty() || description == "OF" || description == "AND" ||
-                description == "THE" || !threeLetters.test(description) || !std::isfinite(amount) ||
-                amount == 0)
-                continue;
-            if (saysRemove && description.rfind("REMOVE", 0) != 0)
-                description = "REMOVE " + description;
-            std::string unit(m.group(3));
-            if (unit == "TONS") unit = "TON";
-            std::string identity = shortest(amount) + "|" + unit + "|" + description;
-            if (!seen_.insert(identity).second) continue;
-            bool approximate = m.has(2) && !m.group(2).empty();
-
-            const PageModel& page = context_.pages()[p];
-            const Sheet& sheet = context_.sheetAt(p);
-            Item item;
-            item.key = "Q:" + identity;
-            item.category = classifyCallout(description);
-            item.description = titleCase(description);
-            item.quantity = amount;
-            item.quantityKnown = true;
-            item.work = workOf(description);
-            item.unit = unit;
-            item.sheets = {sheet.label};
-            item.locs = {calloutLocation(page, sheet, block, m.group(1), trim(m.group(0)))};
-            if (isInstruction && approximate) {
-                item.status = "VERIFY";
-                item.reason = "plan states an approximate quantity (±) — confirm by measurement";
-            } else {
-                item.status = "OK";
-            }
-            item.source = isInstruction ? "callout" : "table";
-            items_.push_back(std::move(item));
-        }
-    }
-
-private:
-    const DetectionContext& context_;
-    std::vector<Item>& items_;
-    std::set<std::string> seen_;
+// A quantity a block states, before call-outs stated twice in the set are dropped.
+struct QuantityMention {
+    std::size_t page;
+    const TextBlock* block;
+    double amount;
+    std::string unit, description, identity;
+    std::string number, text;  // as written, for the location
+    bool approximate, isInstruction;
 };
+
+void findMentions(std::size_t p, const TextBlock& block, std::vector<QuantityMention>& out) {
+    static const Regex quantity(
+        R"re((\d[\d,]*(?:\.\d+)?)\s*(±|\+\/-)?\s*(SF|LF|SY|CY|TONS?)\b\s*(?:OF\s+)?([A-Z0-9"'\-\/ ]{3,48}?)(?=\s+(?:AROUND|AT|ON|IN|PER|FROM|TO|OVER|UNDER|ALONG|WITH)\b|\s*[(,.;]|$))re");
+    static const Regex instruction(R"(\b(INSTALL|PROVIDE|CONTRACTOR|PLACE|CONSTRUCT|REMOVE)\b)");
+    static const Regex removeWord(R"(\bREMOVE)");
+    static const Regex threeLetters(R"([A-Z]{3})");
+    // Every quantity starts with an ASCII digit, which upper-casing never makes.
+    if (std::none_of(block.text.begin(), block.text.end(), isAsciiDigit)) return;
+    std::string upper = toUpper(block.text);
+    // A colon makes the block a caption and its value, which the site data rows read.
+    if (upper.find(':') != std::string::npos) return;
+    bool isInstruction = instruction.test(upper);
+    bool saysRemove = removeWord.test(upper);
+    for (const Match& m : quantity.searchAll(upper)) {
+        double amount = readNumber(m.group(1));
+        std::string description = squish(m.group(4));
+        if (description.empty() || description == "OF" || description == "AND" ||
+            description == "THE" || !threeLetters.test(description) || !std::isfinite(amount) ||
+            amount == 0)
+            continue;
+        if (saysRemove && description.rfind("REMOVE", 0) != 0)
+            description = "REMOVE " + description;
+        std::string unit(m.group(3));
+        if (unit == "TONS") unit = "TON";
+        std::string identity = shortest(amount) + "|" + unit + "|" + description;
+        out.push_back({p, &block, amount, std::move(unit), std::move(description),
+                       std::move(identity), std::string(m.group(1)), trim(m.group(0)),
+                       m.has(2) && !m.group(2).empty(), isInstruction});
+    }
+}
+
+Item calloutItem(const DetectionContext& context, const QuantityMention& mention) {
+    const PageModel& page = context.pages()[mention.page];
+    const Sheet& sheet = context.sheetAt(mention.page);
+    Item item;
+    item.key = "Q:" + mention.identity;
+    item.category = classifyCallout(mention.description);
+    item.description = titleCase(mention.description);
+    item.quantity = mention.amount;
+    item.quantityKnown = true;
+    item.work = workOf(mention.description);
+    item.unit = mention.unit;
+    item.sheets = {sheet.label};
+    item.locs = {calloutLocation(page, sheet, *mention.block, mention.number, mention.text)};
+    if (mention.isInstruction && mention.approximate) {
+        item.status = "VERIFY";
+        item.reason = "plan states an approximate quantity (±) — confirm by measurement";
+    } else {
+        item.status = "OK";
+    }
+    item.source = mention.isInstruction ? "callout" : "table";
+    return item;
+}
 
 SiteDataRow siteDataRow(std::string_view label, std::string_view value, std::string_view unit,
                         Location loc) {
@@ -164,13 +174,22 @@ void readSiteDataCells(const DetectionContext& context, std::size_t p,
 
 void appendQuantityCallouts(const DetectionContext& context, std::vector<Item>& items,
                             std::vector<SiteDataRow>& siteData) {
-    QuantityCallouts callouts(context, items);
-    for (std::size_t p = 0; p < context.pages().size(); ++p) {
-        for (const TextBlock& block : context.pages()[p].blocks)
-            callouts.readBlock(p, block);
-        readSiteDataLines(context, p, siteData);
-        readSiteDataCells(context, p, siteData);
-    }
+    std::vector<QuantityMention> mentions = collectByPage<QuantityMention>(
+        context.pages().size(), [&](std::size_t p, std::vector<QuantityMention>& out) {
+            for (const TextBlock& block : context.pages()[p].blocks)
+                findMentions(p, block, out);
+        });
+    // The first mention of each amount, unit and description is the call-out.
+    std::set<std::string> seen;
+    for (const QuantityMention& mention : mentions)
+        if (seen.insert(mention.identity).second) items.push_back(calloutItem(context, mention));
+    std::vector<SiteDataRow> rows = collectByPage<SiteDataRow>(
+        context.pages().size(), [&](std::size_t p, std::vector<SiteDataRow>& out) {
+            readSiteDataLines(context, p, out);
+            readSiteDataCells(context, p, out);
+        });
+    siteData.insert(siteData.end(), std::make_move_iterator(rows.begin()),
+                    std::make_move_iterator(rows.end()));
 }
 
 } // namespace tessary

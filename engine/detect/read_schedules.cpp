@@ -6,6 +6,7 @@
 
 #include "common/numbers.hpp"
 #include "common/text.hpp"
+#include "detect/pages_in_parallel.hpp"
 #include "detect/schedule_tables.hpp"
 #include "detect/tag_rules.hpp"
 
@@ -138,13 +139,13 @@ void readTable(const DetectionContext& context, std::size_t p, const TextLine& t
 } // namespace
 
 std::vector<ScheduleRow> readSchedules(const DetectionContext& context) {
-    std::vector<ScheduleRow> out;
-    for (std::size_t p = 0; p < context.pages().size(); ++p)
-        for (const TextLine& line : context.pages()[p].lines)
-            if (isHorizontal(line) && codePointLength(line.text) < kMaxTitleLength &&
-                isScheduleTitle(line.text))
-                readTable(context, p, line, out);
-    return out;
+    return collectByPage<ScheduleRow>(
+        context.pages().size(), [&](std::size_t p, std::vector<ScheduleRow>& out) {
+            for (const TextLine& line : context.pages()[p].lines)
+                if (isHorizontal(line) && codePointLength(line.text) < kMaxTitleLength &&
+                    isScheduleTitle(line.text))
+                    readTable(context, p, line, out);
+        });
 }
 
 std::vector<ScheduleRow> readSchedules(const std::vector<PageModel>& pages,
