@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include <filesystem>
-#include <iomanip>
 #include <iostream>
 
 #include "analysis/analyze_plan_set.hpp"
@@ -60,8 +59,11 @@ int runAnalyze(const AnalyzeOptions& options) {
             out.push_back(Json(p));
         std::cout << out.dump(2) << "\n";
     } else if (options.json) {
-        // Written as it is serialised (the same text as dump(2)), without a copy in memory.
-        std::cout << std::setw(2) << Json(analysis.result) << "\n";
+        // Serialised into one string and written at once: a stream takes the text a character
+        // at a time, which is slower; the copy is small beside the pages already let go.
+        std::string text = Json(analysis.result).dump(2);
+        text += '\n';
+        std::cout.write(text.data(), static_cast<std::streamsize>(text.size()));
     } else {
         std::cout << summaryText(analysis.result);
     }

@@ -8,7 +8,7 @@
 #include "common/text.hpp"
 #include "detect/callout_words.hpp"
 #include "detect/detect_steps.hpp"
-#include "detect/pages_in_parallel.hpp"
+#include "common/pages_in_parallel.hpp"
 #include "detect/patterns.hpp"
 #include "detect/text_lists.hpp"
 #include "sheets/sheet_index.hpp"

@@ -102,24 +102,27 @@ PageFilters::PageFilters(const std::vector<PageModel>& pages) {
         SpotCount count;
     };
     std::vector<Counted> group;  // distinct spots sharing one hash (almost always one)
-    auto flush = [&] {
+    for (std::size_t first = 0, end = 0; first < refs.size(); first = end) {
+        std::size_t pagesOfHash = 1;
+        for (end = first + 1; end < refs.size() && refs[end].hash == refs[first].hash; ++end)
+            if (refs[end].page != refs[end - 1].page) ++pagesOfHash;
+        // A spot is on no more pages than its hash: most hashes are never looked at closer.
+        if (pagesOfHash < kBoilerplatePages) continue;
+        group.clear();
+        for (std::size_t r = first; r < end; ++r) {
+            SpotKey key = spotOf(pages[refs[r].page].lines[refs[r].line]);
+            auto it = std::find_if(group.begin(), group.end(),
+                                   [&](const Counted& c) { return c.key == key; });
+            if (it == group.end()) {
+                group.push_back({key, {1, refs[r].page}});
+            } else if (it->count.lastPage != refs[r].page) {
+                it->count.lastPage = refs[r].page;
+                ++it->count.pages;
+            }
+        }
         for (const Counted& c : group)
             if (c.count.pages >= kBoilerplatePages) boilerSpots_.insert(c.key);
-        group.clear();
-    };
-    for (std::size_t r = 0; r < refs.size(); ++r) {
-        if (r > 0 && refs[r].hash != refs[r - 1].hash) flush();
-        SpotKey key = spotOf(pages[refs[r].page].lines[refs[r].line]);
-        auto it = std::find_if(group.begin(), group.end(),
-                               [&](const Counted& c) { return c.key == key; });
-        if (it == group.end()) {
-            group.push_back({key, {1, refs[r].page}});
-        } else if (it->count.lastPage != refs[r].page) {
-            it->count.lastPage = refs[r].page;
-            ++it->count.pages;
-        }
     }
-    flush();
 }
 
 bool PageFilters::boiler(const TextLine& line) const {

@@ -10,7 +10,7 @@
 #include "common/text.hpp"
 #include "detect/callout_words.hpp"
 #include "detect/detect_steps.hpp"
-#include "detect/pages_in_parallel.hpp"
+#include "common/pages_in_parallel.hpp"
 
 namespace tessary {
 

@@ -6,7 +6,7 @@
 
 #include "common/numbers.hpp"
 #include "common/text.hpp"
-#include "detect/pages_in_parallel.hpp"
+#include "common/pages_in_parallel.hpp"
 #include "detect/schedule_tables.hpp"
 #include "detect/tag_rules.hpp"
 

@@ -8,7 +8,7 @@
 
 #include "common/numbers.hpp"
 #include "common/text.hpp"
-#include "detect/pages_in_parallel.hpp"
+#include "common/pages_in_parallel.hpp"
 #include "detect/patterns.hpp"
 
 namespace tessary {

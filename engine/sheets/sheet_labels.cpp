@@ -3,15 +3,16 @@
 
 #include <unordered_map>
 
+#include "common/pages_in_parallel.hpp"
 #include "sheets/sheet_index.hpp"
 
 namespace tessary {
 
 std::vector<Sheet> indexSheets(const std::vector<PageModel>& pages) {
-    std::vector<Sheet> sheets;
-    sheets.reserve(pages.size());
-    for (const PageModel& page : pages)
-        sheets.push_back(readTitleBlock(page));
+    std::vector<Sheet> sheets = collectByPage<Sheet>(
+        pages.size(), [&pages](std::size_t p, std::vector<Sheet>& out) {
+            out.push_back(readTitleBlock(pages[p]));
+        });
     labelSheets(sheets);
     return sheets;
 }

@@ -1,4 +1,4 @@
-// Per-page detector work on two threads, results in page order: the same output as a plain
+// Per-page work on two threads, results in page order: the same output as a plain
 // loop over the pages, in about half the time on a large set.
 #pragma once
 
