@@ -166,6 +166,8 @@ std::map<std::string, PlanNote> findPlanNotes(const DetectionContext& context) {
     for (std::size_t p = 0; p < context.pages().size(); ++p) {
         const PageModel& page = context.pages()[p];
         for (const TextLine& line : page.lines) {
+            // A note is a mark and a colon; most lines hold no colon and skip the pattern.
+            if (line.text.find(':') == std::string::npos) continue;
             std::string text = toUpper(trim(line.text));
             auto m = note.search(text);
             if (!m || !matchTagRule(m->group(1))) continue;
