@@ -12,7 +12,6 @@
 #include "worker_command.hpp"
 
 int main(int argc, char** argv) {
-    tessary::cli::restartWithTunedAllocator(argv);
     CLI::App app{"Tessary: plan counts & bid intelligence"};
     app.require_subcommand(1);
     tessary::cli::AnalyzeOptions analyze;
@@ -27,6 +26,10 @@ int main(int argc, char** argv) {
     } catch (const CLI::ParseError& e) {
         return app.exit(e);
     }
+    // Only the commands that analyse a plan set: the service, which runs long, keeps the
+    // allocator's usual habit of handing memory back.
+    if (*analyzeCommand || *runCommand || *workerCommand)
+        tessary::cli::restartWithTunedAllocator(argv);
     try {
         if (*workerCommand) return tessary::cli::runWorker();
         if (*runCommand) return tessary::cli::runRun(run);
