@@ -32,11 +32,13 @@ PageModel readPage(pdf::PageReader& source, int pageIndex) {
     model.rotate = geometry.rotate;
     model.lines = buildLines(makeRuns(source.textContent()), pageIndex);
     model.blocks = buildBlocks(model.lines, pageIndex, model.blockOfLine);
-    if (model.lines.size() < kMaxLinesForScan)
-        model.imageCoverage = coverageOf(source, model.width, model.height);
     std::size_t characters = 0;
-    for (const TextLine& line : model.lines)
-        characters += codePointLength(line.text);
+    if (model.lines.size() < kMaxLinesForScan) {
+        model.imageCoverage = coverageOf(source, model.width, model.height);
+        // The characters only matter on a page that may be a scan.
+        for (const TextLine& line : model.lines)
+            characters += codePointLength(line.text);
+    }
     model.kind = judgeKind(model.imageCoverage, characters);
     return model;
 }
