@@ -1,11 +1,12 @@
 // The complete analysis against two references over the same file, side by side, for each plan
 // set given (one per PDF writer): pdf.js (pdfjs-dist under Node) merely extracting the text
-// content of every page, and the bare MuPDF glyph pass (one thread).
+// content of every page, and the bare MuPDF glyph pass (one thread); best of two rounds.
 // Usage: bench-analyze TESSARY PDFJS_SCRIPT PLAN.pdf [PLAN.pdf …]
 #include <fmt/format.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <vector>
 
 #include "common/file_bytes.hpp"
 #include "measure.hpp"
@@ -15,19 +16,27 @@ using namespace tessary;
 
 namespace {
 
+constexpr int kRounds = 2;
+
 void compare(const std::string& tessaryCli, const std::string& script, const std::string& plan) {
     auto bytes = readFileBytes(plan);
-    int pages = 0;
-    auto bare = bench::measureInChild([&] {
-        auto doc = pdf::Document::open(bytes);
-        pages = doc->pageCount();
-        for (int i = 0; i < doc->pageCount(); ++i)
-            doc->page(i)->countGlyphs();
-    });
-    auto analyze = bench::measureCommand({tessaryCli, "analyze", "--json", plan});
-    auto pdfjs = bench::measureCommand({"node", script, plan});
-    fmt::print("-- {} ({:.1f} MiB)\n", std::filesystem::path(plan).filename().string(),
-               static_cast<double>(bytes->size()) / 1048576.0);
+    // Rounds alternate the three passes; each figure is the best of its rounds, so a burst of
+    // other work on the machine falls on one round, not on one side of a ratio.
+    std::vector<bench::Measurement> bares, analyzes, pdfjss;
+    for (int round = 0; round < kRounds; ++round) {
+        bares.push_back(bench::measureInChild([&] {
+            auto doc = pdf::Document::open(bytes);
+            for (int i = 0; i < doc->pageCount(); ++i)
+                doc->page(i)->countGlyphs();
+        }));
+        analyzes.push_back(bench::measureCommand({tessaryCli, "analyze", "--json", plan}));
+        pdfjss.push_back(bench::measureCommand({"node", script, plan}));
+    }
+    const bench::Measurement bare = bench::best(bares), analyze = bench::best(analyzes),
+                             pdfjs = bench::best(pdfjss);
+    fmt::print("-- {} ({:.1f} MiB, best of {} rounds)\n",
+               std::filesystem::path(plan).filename().string(),
+               static_cast<double>(bytes->size()) / 1048576.0, kRounds);
     fmt::print("{}\n", bench::describe("bare MuPDF glyph pass", bare));
     fmt::print("{}\n", bench::describe("tessary analyze --json (complete)", analyze));
     fmt::print("{}\n", bench::describe("pdf.js text content of every page", pdfjs));

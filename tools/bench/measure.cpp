@@ -1,5 +1,7 @@
 #include "measure.hpp"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -93,6 +95,16 @@ Measurement measureCommand(const std::vector<std::string>& argv) {
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         throw std::runtime_error("command failed: " + argv[0]);
     return m;
+}
+
+Measurement best(const std::vector<Measurement>& runs) {
+    Measurement b = runs.front();
+    for (const Measurement& m : runs) {
+        b.seconds = std::min(b.seconds, m.seconds);
+        b.cpuSeconds = std::min(b.cpuSeconds, m.cpuSeconds);
+        b.peakMiB = std::max(b.peakMiB, m.peakMiB);
+    }
+    return b;
 }
 
 std::string describe(const std::string& name, const Measurement& m) {

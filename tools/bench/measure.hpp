@@ -24,6 +24,10 @@ Measurement measureInChild(const std::function<void()>& pass,
 // cannot start or exits non-zero.
 Measurement measureCommand(const std::vector<std::string>& argv);
 
+// The least wall and CPU time of several runs of one pass, and the most memory any of them
+// took.
+Measurement best(const std::vector<Measurement>& runs);
+
 std::string describe(const std::string& name, const Measurement& m);
 
 } // namespace tessary::bench

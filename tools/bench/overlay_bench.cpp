@@ -63,16 +63,6 @@ bench::Measurement overlayPass(const std::string& pdf, const fs::path& json,
         });
 }
 
-bench::Measurement best(const std::vector<bench::Measurement>& runs) {
-    bench::Measurement b = runs.front();
-    for (const auto& m : runs) {
-        b.seconds = std::min(b.seconds, m.seconds);
-        b.cpuSeconds = std::min(b.cpuSeconds, m.cpuSeconds);
-        b.peakMiB = std::max(b.peakMiB, m.peakMiB);
-    }
-    return b;
-}
-
 std::string describeWithCpu(const std::string& name, const bench::Measurement& m) {
     return fmt::format("{}   CPU {:.3f} s", bench::describe(name, m), m.cpuSeconds);
 }
@@ -99,7 +89,7 @@ int main(int argc, char** argv) {
             rewrites.push_back(bench::measureCommand(
                 {"qpdf", "--object-streams=generate", dense, (dir / "dense-qpdf.pdf").string()}));
         }
-        const bench::Measurement overlay = best(overlays), rewrite = best(rewrites);
+        const bench::Measurement overlay = bench::best(overlays), rewrite = bench::best(rewrites);
         overlayPass(dense, denseJson, dir / "dense-overlay.pdf");
         const double denseSize = double(fs::file_size(dense));
         const double denseOverlay = double(fs::file_size(dir / "dense-overlay.pdf"));
