@@ -128,6 +128,8 @@ std::vector<TagHit> findTagHits(const DetectionContext& context,
         DimensionsOfLines dimensions(page);
         for (std::size_t i = 0; i < page.lines.size(); ++i) {
             const TextLine& line = page.lines[i];
+            // Every mark holds a digit (which upper-casing never makes): most lines hold none.
+            if (line.text.find_first_of("0123456789") == std::string::npos) continue;
             if (codePointLength(line.text) > kMaxTagLineLength ||
                 context.filters().inTitleBand(page, line) || context.filters().boiler(line))
                 continue;
