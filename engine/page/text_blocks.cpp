@@ -17,8 +17,8 @@ struct PlacedLine {
 };
 
 struct OpenBlock {
-    int block;            // index into the page's blocks
-    std::size_t lastLine; // index into the group's placed lines: a block is judged by it alone
+    int block;         // index into the page's blocks
+    PlacedLine last;   // a block is judged by its last line alone, kept here for a quick scan
 };
 
 // Whether the block ending in `last` takes `next`; when it does, `drop` is how far below it is.
@@ -76,7 +76,7 @@ std::vector<TextBlock> buildBlocks(const std::vector<TextLine>& lines, int page,
             double bestDrop = 0;
             std::size_t kept = 0;
             for (std::size_t k = 0; k < open.size(); ++k) {
-                const PlacedLine& last = placed[open[k].lastLine];
+                const PlacedLine& last = open[k].last;
                 if (closedFor(last, next)) continue;
                 if (kept != k) open[kept] = open[k];
                 double drop;
@@ -98,13 +98,13 @@ std::vector<TextBlock> buildBlocks(const std::vector<TextLine>& lines, int page,
                 block.x1 = std::max(block.x1, line.x1);
                 block.y1 = std::max(block.y1, line.y1);
                 blockOfLine[static_cast<std::size_t>(next.index)] = open[best].block;
-                open[best].lastLine = n;
+                open[best].last = next;
             } else {
                 int index = static_cast<int>(blocks.size());
                 blocks.push_back(
                     {{next.index}, line.text, page, line.x0, line.y0, line.x1, line.y1});
                 blockOfLine[static_cast<std::size_t>(next.index)] = index;
-                open.push_back({index, n});
+                open.push_back({index, next});
             }
         }
     }
