@@ -6,11 +6,11 @@
 #include <set>
 
 #include "common/numbers.hpp"
+#include "common/pages_in_parallel.hpp"
 #include "common/regex.hpp"
 #include "common/text.hpp"
 #include "detect/callout_words.hpp"
 #include "detect/detect_steps.hpp"
-#include "common/pages_in_parallel.hpp"
 
 namespace tessary {
 
@@ -59,7 +59,7 @@ struct QuantityMention {
     const TextBlock* block;
     double amount;
     std::string unit, description, identity;
-    std::string number, text;  // as written, for the location
+    std::string number, text; // as written, for the location
     bool approximate, isInstruction;
 };
 

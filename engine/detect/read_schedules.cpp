@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "common/numbers.hpp"
-#include "common/text.hpp"
 #include "common/pages_in_parallel.hpp"
+#include "common/text.hpp"
 #include "detect/schedule_tables.hpp"
 #include "detect/tag_rules.hpp"
 

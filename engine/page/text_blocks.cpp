@@ -17,8 +17,8 @@ struct PlacedLine {
 };
 
 struct OpenBlock {
-    int block;         // index into the page's blocks
-    PlacedLine last;   // a block is judged by its last line alone, kept here for a quick scan
+    int block;       // index into the page's blocks
+    PlacedLine last; // a block is judged by its last line alone, kept here for a quick scan
 };
 
 // Whether the block ending in `last` takes `next`; when it does, `drop` is how far below it is.

@@ -9,8 +9,8 @@
 namespace tessary {
 
 std::vector<Sheet> indexSheets(const std::vector<PageModel>& pages) {
-    std::vector<Sheet> sheets = collectByPage<Sheet>(
-        pages.size(), [&pages](std::size_t p, std::vector<Sheet>& out) {
+    std::vector<Sheet> sheets =
+        collectByPage<Sheet>(pages.size(), [&pages](std::size_t p, std::vector<Sheet>& out) {
             out.push_back(readTitleBlock(pages[p]));
         });
     labelSheets(sheets);

@@ -35,7 +35,7 @@ std::optional<std::string> variableOf(pid_t pid, const std::string& name) {
 
 struct Started {
     pid_t pid;
-    int input;  // the worker's standard input: closing it ends the worker
+    int input; // the worker's standard input: closing it ends the worker
 };
 
 // Starts `tessary worker` with these variables set (or removed, for nullptr).
@@ -71,7 +71,7 @@ TEST(AllocatorTuning, StartsAgainOnceKeepingTheUsersOwnTunablesLast) {
         const char* name;
         const char* userTunables;
         const char* alreadyDone;
-        std::optional<std::string> endsWith;  // nullopt: no tunables at all
+        std::optional<std::string> endsWith; // nullopt: no tunables at all
     };
     const Case cases[] = {
         {"no tunables of the user's", nullptr, nullptr, "glibc.malloc.mmap_threshold=33554432"},
