@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "page/line_list.hpp"
 #include "pdf/content.hpp"
 #include "pdf/ctm_stack.hpp"
 #include "result/takeoff.hpp"
@@ -23,7 +24,7 @@ struct TextLine {
 };
 
 struct TextBlock {
-    std::vector<int> lines;  // indices into the page's lines, top to bottom
+    LineList lines; // indices into the page's lines, top to bottom
     std::string text;
     int page = 0;
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;

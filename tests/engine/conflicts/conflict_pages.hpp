@@ -56,7 +56,7 @@ public:
         auto addBlock = [&page](const std::vector<int>& lines) {
             TextBlock block;
             block.page = page.page;
-            block.lines = lines;
+            block.lines = LineList(lines.begin(), lines.end());
             const TextLine& first = page.lines[static_cast<std::size_t>(lines.front())];
             block.x0 = first.x0;
             block.y0 = first.y0;

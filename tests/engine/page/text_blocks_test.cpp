@@ -26,7 +26,7 @@ TextLine line(std::string text, double x, double y, double size, double w, doubl
 std::vector<std::vector<int>> blockLines(const std::vector<TextBlock>& blocks) {
     std::vector<std::vector<int>> out;
     for (const TextBlock& b : blocks)
-        out.push_back(b.lines);
+        out.emplace_back(b.lines.begin(), b.lines.end());
     return out;
 }
 
