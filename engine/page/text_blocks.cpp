@@ -68,27 +68,42 @@ std::vector<TextBlock> buildBlocks(const std::vector<TextLine>& lines, int page,
                          [](const PlacedLine& a, const PlacedLine& b) {
                              return a.v > b.v || (a.v == b.v && a.u0 < b.u0);
                          });
+        // Open blocks are kept in the order their last lines were placed, so their last v only
+        // falls along the list; the blocks at its end, level with the next line, cannot take it
+        // and are not looked at. Without a NaN that order is certain.
+        const bool ordered = std::none_of(placed.begin(), placed.end(),
+                                          [](const PlacedLine& p) { return std::isnan(p.v); });
         open.clear();
         for (std::size_t n = 0; n < placed.size(); ++n) {
             const PlacedLine& next = placed[n];
             constexpr std::size_t none = static_cast<std::size_t>(-1);
             std::size_t best = none;
             double bestDrop = 0;
-            std::size_t kept = 0;
-            for (std::size_t k = 0; k < open.size(); ++k) {
+            std::size_t kept = 0, k = 0;
+            for (; k < open.size(); ++k) {
                 const PlacedLine& last = open[k].last;
                 if (closedFor(last, next)) continue;
+                if (ordered && last.v - next.v <= 0.3 * next.size) break;
                 if (kept != k) open[kept] = open[k];
+                // Equal drops go to the earlier block, as a scan in block order would.
                 double drop;
-                if (accepts(last, next, drop) && (best == none || drop < bestDrop)) {
+                if (accepts(last, next, drop) &&
+                    (best == none || drop < bestDrop ||
+                     (drop == bestDrop && open[kept].block < open[best].block))) {
                     best = kept;
                     bestDrop = drop;
                 }
                 ++kept;
             }
-            open.resize(kept);
+            open.erase(open.begin() + static_cast<std::ptrdiff_t>(kept),
+                       open.begin() + static_cast<std::ptrdiff_t>(k));
             const TextLine& line = lines[static_cast<std::size_t>(next.index)];
             if (best != none) {
+                // The block's last line is now the newest: it moves to the end of the list.
+                OpenBlock taken = open[best];
+                open.erase(open.begin() + static_cast<std::ptrdiff_t>(best));
+                open.push_back(taken);
+                best = open.size() - 1;
                 TextBlock& block = blocks[static_cast<std::size_t>(open[best].block)];
                 block.lines.push_back(next.index);
                 block.text += ' ';

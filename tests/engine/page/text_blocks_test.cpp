@@ -175,24 +175,36 @@ std::vector<std::vector<int>> referenceBlocks(const std::vector<TextLine>& lines
 }
 
 TEST(BuildBlocks, ClosingBlocksEarlyChangesNothing) {
-    // Dense, irregular notes in sizes that vary enough to test every size rule.
-    std::mt19937 random(20240611);
-    std::uniform_real_distribution<double> x(0, 600), step(2, 30), size(4, 16), width(10, 200);
-    std::uniform_int_distribution<int> angle(0, 9);
-    for (int round = 0; round < 20; ++round) {
-        std::vector<TextLine> lines;
-        double y = 2000;
-        for (int i = 0; i < 400; ++i) {
-            y -= step(random) / 4;
-            int a = angle(random);
-            lines.push_back(line("L" + std::to_string(i), x(random), y, size(random), width(random),
-                                 a == 0   ? 90
-                                 : a == 1 ? -0.3
-                                          : 0.2));
+    // Dense, irregular notes in sizes that vary enough to test every size rule; and rows of
+    // labels on a grid, where a line often has two blocks above it at the same drop.
+    struct Layout {
+        const char* name;
+        bool onGrid;
+    };
+    for (const Layout& layout : {Layout{"irregular", false}, Layout{"grid", true}}) {
+        std::mt19937 random(20240611);
+        std::uniform_real_distribution<double> x(0, 600), step(2, 30), size(4, 16), width(10, 200);
+        std::uniform_int_distribution<int> angle(0, 9), cell(0, 15), cells(1, 5), gridSize(0, 2);
+        for (int round = 0; round < 20; ++round) {
+            std::vector<TextLine> lines;
+            double y = 2000;
+            for (int i = 0; i < 400; ++i) {
+                if (!layout.onGrid) y -= step(random) / 4;
+                int a = angle(random);
+                double turn = a == 0 ? 90 : a == 1 ? -0.3 : 0.2;
+                std::string text = "L" + std::to_string(i);
+                if (layout.onGrid) {
+                    lines.push_back(line(text, 40.0 * cell(random), 2000 - 12.0 * (i / 8),
+                                         gridSize(random) == 0 ? 12 : 10, 40.0 * cells(random),
+                                         a == 0 ? 90 : 0));
+                } else {
+                    lines.push_back(line(text, x(random), y, size(random), width(random), turn));
+                }
+            }
+            std::vector<int> blockOfLine;
+            EXPECT_EQ(blockLines(buildBlocks(lines, 0, blockOfLine)), referenceBlocks(lines))
+                << layout.name << ", round " << round;
         }
-        std::vector<int> blockOfLine;
-        EXPECT_EQ(blockLines(buildBlocks(lines, 0, blockOfLine)), referenceBlocks(lines))
-            << "round " << round;
     }
 }
 
