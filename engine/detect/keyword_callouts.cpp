@@ -123,6 +123,22 @@ bool blockIsFiltered(const DetectionContext& context, std::size_t p, const TextB
     return false;
 }
 
+// Whether a block with this text may name a rule as new work, going by its text alone: short
+// enough, naming some rule, not marked existing. Remembered by text on each thread (a plan set
+// repeats the same labels thousands of times); forgotten in one go past a bound, so a
+// long-running process does not grow with every set it reads.
+bool textMayNameNewWork(const std::string& text) {
+    constexpr std::size_t kRemembered = 1 << 18;
+    thread_local std::unordered_map<std::string, bool> known;
+    if (auto it = known.find(text); it != known.end()) return it->second;
+    if (known.size() >= kRemembered) known.clear();
+    std::string upper = toUpper(text);
+    bool may = codePointLength(upper) <= kMaxKeywordBlockLength && keywordRules().any.test(upper) &&
+               !isExistingWork(upper);
+    known.emplace(text, may);
+    return may;
+}
+
 // Hits per rule, and the rules in order of their first hit.
 struct KeywordHits {
     std::vector<std::vector<KeywordHit>> ofRule;
@@ -133,7 +149,6 @@ KeywordHits findKeywordHits(const DetectionContext& context) {
     static const Regex typical(R"(\(TYP|TYPICAL|\bTYP\b)");
     // Plain references, not a structured binding: the page lambda below captures them.
     const std::vector<KeywordRule>& rules = keywordRules().rules;
-    const Regex& anyRule = keywordRules().any;
     struct RuleHit {
         std::size_t rule;
         KeywordHit hit;
@@ -145,10 +160,8 @@ KeywordHits findKeywordHits(const DetectionContext& context) {
             if (isExistingConditionsSheet(sheet) || (type != "site" && type != "floor")) return;
             const PageModel& page = context.pages()[p];
             for (const TextBlock& block : page.blocks) {
+                if (!textMayNameNewWork(block.text) || blockIsFiltered(context, p, block)) continue;
                 std::string upper = toUpper(block.text);
-                if (codePointLength(upper) > kMaxKeywordBlockLength || !anyRule.test(upper) ||
-                    blockIsFiltered(context, p, block) || isExistingWork(upper))
-                    continue;
                 for (std::size_t r = 0; r < rules.size(); ++r) {
                     if (!rules[r].pattern.test(upper)) continue;
                     out.push_back({r,
