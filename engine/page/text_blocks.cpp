@@ -100,11 +100,10 @@ std::vector<TextBlock> buildBlocks(const std::vector<TextLine>& lines, int page,
             const TextLine& line = lines[static_cast<std::size_t>(next.index)];
             if (best != none) {
                 // The block's last line is now the newest: it moves to the end of the list.
-                OpenBlock taken = open[best];
+                OpenBlock taken{open[best].block, next};
                 open.erase(open.begin() + static_cast<std::ptrdiff_t>(best));
                 open.push_back(taken);
-                best = open.size() - 1;
-                TextBlock& block = blocks[static_cast<std::size_t>(open[best].block)];
+                TextBlock& block = blocks[static_cast<std::size_t>(taken.block)];
                 block.lines.push_back(next.index);
                 block.text += ' ';
                 block.text += line.text;
@@ -112,8 +111,7 @@ std::vector<TextBlock> buildBlocks(const std::vector<TextLine>& lines, int page,
                 block.y0 = std::min(block.y0, line.y0);
                 block.x1 = std::max(block.x1, line.x1);
                 block.y1 = std::max(block.y1, line.y1);
-                blockOfLine[static_cast<std::size_t>(next.index)] = open[best].block;
-                open[best].last = next;
+                blockOfLine[static_cast<std::size_t>(next.index)] = taken.block;
             } else {
                 int index = static_cast<int>(blocks.size());
                 blocks.push_back(

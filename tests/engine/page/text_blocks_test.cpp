@@ -191,14 +191,16 @@ TEST(BuildBlocks, ClosingBlocksEarlyChangesNothing) {
             for (int i = 0; i < 400; ++i) {
                 if (!layout.onGrid) y -= step(random) / 4;
                 int a = angle(random);
-                double turn = a == 0 ? 90 : a == 1 ? -0.3 : 0.2;
                 std::string text = "L" + std::to_string(i);
                 if (layout.onGrid) {
                     lines.push_back(line(text, 40.0 * cell(random), 2000 - 12.0 * (i / 8),
                                          gridSize(random) == 0 ? 12 : 10, 40.0 * cells(random),
                                          a == 0 ? 90 : 0));
                 } else {
-                    lines.push_back(line(text, x(random), y, size(random), width(random), turn));
+                    lines.push_back(line(text, x(random), y, size(random), width(random),
+                                         a == 0   ? 90
+                                         : a == 1 ? -0.3
+                                                  : 0.2));
                 }
             }
             std::vector<int> blockOfLine;
