@@ -14,10 +14,16 @@
 
 namespace tessary::pdf {
 
-// Interprets the page contents. With `items`, glyphs are grouped into text items; with only
-// `count`, glyphs are counted and nothing is built (the bare reading floor).
+// Interprets the page contents. With `items`, glyphs are grouped into text items by a run that
+// leaves out what cannot hold text (runPageText); with only `count`, glyphs are counted through
+// MuPDF's own full run and nothing is built (the bare reading floor).
 bool runTextDevice(fz_context* ctx, pdf_page* page, std::vector<TextItem>* items,
                    std::size_t* count);
+
+// Runs the page contents onto `dev` as MuPDF's page run does, with the same text, but without
+// building paths or loading images and shadings unless a pattern or soft mask may draw text.
+// Throws MuPDF errors (fz_throw).
+void runPageText(fz_context* ctx, pdf_page* page, fz_device* dev, fz_matrix ctm);
 
 // Hands the page's operators to `visit` one at a time as they are parsed, form XObjects read
 // inline (their matrix not applied). An exception thrown by `visit` ends the handing on and is

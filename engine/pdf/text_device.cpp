@@ -171,7 +171,10 @@ bool runTextDevice(fz_context* ctx, pdf_page* page, std::vector<TextItem>* items
         fz_matrix pageCtm;
         pdf_page_transform(ctx, page, &box, &pageCtm);
         // Undo the page transform so glyphs arrive in the page's own unrotated space, y upward.
-        pdf_run_page_contents(ctx, page, &dev->super, fz_invert_matrix(pageCtm), nullptr);
+        if (items)
+            runPageText(ctx, page, &dev->super, fz_invert_matrix(pageCtm));
+        else
+            pdf_run_page_contents(ctx, page, &dev->super, fz_invert_matrix(pageCtm), nullptr);
         fz_close_device(ctx, &dev->super);
         outOfMemory = dev->outOfMemory;
     }

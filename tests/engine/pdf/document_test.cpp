@@ -1,12 +1,14 @@
 // The MuPDF adapter read through real PDFs built by the plan-set builder.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <stdexcept>
 
-#include "pdf/document.hpp"
 #include "hostile_pdf.hpp"
+#include "pdf/document.hpp"
 #include "pdf_builder.hpp"
+#include "raw_pdf.hpp"
 
 using namespace tessary;
 using tessary::pdf::Op;
@@ -170,4 +172,64 @@ TEST(PdfDocument, OperatorsStreamAndAConsumersErrorEndsTheStream) {
     }),
                  std::runtime_error);
     EXPECT_EQ(seen, 10) << "nothing is handed on after the consumer's error";
+}
+
+// Text is read without building the page's paths or loading its images, except where a tiling
+// pattern or a soft mask may draw text of its own when something is painted with it: every
+// glyph MuPDF's full page run shows is still read.
+TEST(PdfDocument, TextFromPatternsAndSoftMasksIsReadAsInAFullRun) {
+    auto withStream = [](const std::string& dict, const std::string& data) {
+        return fmt::format("<< {} /Length {} >>\nstream\n{}\nendstream", dict, data.size(), data);
+    };
+    const std::string font = "<< /Font << /F1 5 0 R >> >>";
+    struct Case {
+        const char* name;
+        std::string content;
+        std::vector<std::string> words;
+    };
+    const Case cases[] = {
+        {"paths and an image around text",
+         "0 0 m 100 100 l S q 50 0 0 50 0 0 cm /Im1 Do Q BT /F1 12 Tf 72 700 Td (PLAIN) Tj ET "
+         "0 0 50 50 re f",
+         {"PLAIN"}},
+        {"area filled with a pattern",
+         "/Pattern cs /P1 scn 0 0 200 40 re f BT /F1 12 Tf 72 700 Td (AFTER) Tj ET",
+         {"HATCH", "AFTER"}},
+        {"line stroked with a pattern", "/Pattern CS /P1 SCN 2 w 10 10 m 150 30 l S", {"HATCH"}},
+        {"area painted under a soft mask", "/GS1 gs 0 0 50 50 re f", {"MASK"}},
+    };
+    for (const Case& c : cases) {
+        const std::string pdf = planset::rawPdf({
+            "<< /Type /Catalog /Pages 2 0 R >>",
+            "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 5 0 "
+            "R >> /Pattern << /P1 6 0 R >> /ExtGState << /GS1 << /SMask << /S /Luminosity /G 7 0 "
+            "R >> >> >> /XObject << /Im1 8 0 R >> >> /Contents 4 0 R >>",
+            withStream("", c.content),
+            "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+            withStream("/Type /Pattern /PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 200 "
+                       "40] /XStep 200 /YStep 40 /Resources " +
+                           font,
+                       "BT /F1 8 Tf 2 5 Td (HATCH) Tj ET"),
+            withStream("/Type /XObject /Subtype /Form /BBox [0 0 612 792] /Group << /S "
+                       "/Transparency /CS /DeviceGray >> /Resources " +
+                           font,
+                       "BT /F1 8 Tf 10 10 Td (MASK) Tj ET"),
+            withStream("/Type /XObject /Subtype /Image /Width 1 /Height 1 /ColorSpace /DeviceGray "
+                       "/BitsPerComponent 8",
+                       "\x80"),
+        });
+        auto doc = pdf::Document::open(
+            std::make_shared<std::vector<unsigned char>>(pdf.begin(), pdf.end()));
+        auto page = doc->page(0);
+        std::string read;
+        std::size_t glyphs = 0;
+        for (const auto& item : page->textContent()) {
+            read += item.str + " ";
+            glyphs += item.str.size();
+        }
+        for (const std::string& word : c.words)
+            EXPECT_NE(read.find(word), std::string::npos) << c.name << ": " << read;
+        EXPECT_EQ(glyphs, page->countGlyphs()) << c.name << ": " << read;
+    }
 }
