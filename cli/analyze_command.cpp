@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 
@@ -44,14 +45,12 @@ int runAnalyze(const AnalyzeOptions& options) {
     ProgressLine progress;
     progress.show(openingProgress(info.fileName, info.bytes).message);
     // Only the deliverables and the site model need the file and the pages again: a plain
-    // analysis hands the file over (freed once the pages are read) and lets the pages go
-    // before its output is built.
+    // analysis hands the file over (freed once the pages are read).
     const bool plain = options.outDir.empty() && options.siteFile.empty();
     Analysis analysis = analyzePlanSet(
         plain ? std::move(bytes) : bytes, info,
         [&](const ProgressRecord& r) { progress.show(r.message); }, options.threads);
     progress.finish();
-    if (plain && !options.pages) std::vector<PageModel>().swap(analysis.pages);
 
     if (options.pages) {
         Json out = Json::array();
@@ -60,12 +59,18 @@ int runAnalyze(const AnalyzeOptions& options) {
         std::cout << out.dump(2) << "\n";
     } else if (options.json) {
         // Serialised into one string and written at once: a stream takes the text a character
-        // at a time, which is slower; the copy is small beside the pages already let go.
+        // at a time, which is slower; the copy is small beside the pages.
         std::string text = Json(analysis.result).dump(2);
         text += '\n';
         std::cout.write(text.data(), static_cast<std::streamsize>(text.size()));
     } else {
         std::cout << summaryText(analysis.result);
+    }
+    if (plain) {
+        // Nothing else needs the pages or the result, about two million records on a dense
+        // set: they go with the process at once instead of one by one.
+        std::cout.flush();
+        std::_Exit(0);
     }
     if (!options.outDir.empty()) {
         // The analysis time stands in for the run's elapsed time on the summary.
