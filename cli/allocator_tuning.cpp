@@ -1,35 +1,34 @@
 #include "allocator_tuning.hpp"
 
-#include <cstdlib>
-#include <string>
+#include <malloc.h>
 
-#include <unistd.h>
+#include <cstdlib>
 
 namespace tessary::cli {
 
-namespace {
+// An analysis keeps a few hundred MB of small records. Heaps grown 64 MiB at a time take fewer
+// calls into the kernel, and memory kept (not handed back after each page, not mapped afresh for
+// each large buffer) is not faulted in again. 2 MiB pages are not asked for: on a virtual machine
+// that hands free memory back to its host in large blocks, those are the pages likeliest to have
+// been handed back, and their first touch then waits for the host as well (measured here: about
+// three times the system time of 4 KiB pages for the same analysis).
+std::vector<AllocatorSetting> allocatorSettings(std::string_view userTunables) {
+    const AllocatorSetting ours[] = {
+        {M_TOP_PAD, 64 << 20, "glibc.malloc.top_pad="},
+        {M_TRIM_THRESHOLD, 256 << 20, "glibc.malloc.trim_threshold="},
+        {M_MMAP_THRESHOLD, 32 << 20, "glibc.malloc.mmap_threshold="},
+    };
+    std::vector<AllocatorSetting> settings;
+    for (const AllocatorSetting& setting : ours)
+        if (userTunables.find(setting.tunable) == std::string_view::npos)
+            settings.push_back(setting);
+    return settings;
+}
 
-// An analysis keeps a few hundred MB of small records. On 4 KiB pages every fresh page costs
-// a fault (on some virtual machines as much as the work done in it); on 2 MiB pages almost
-// none. glibc's allocator asks for such pages only when its tunables say so, and reads them
-// only when a program starts. Heaps grown 64 MiB at a time are whole large pages, and memory
-// kept (not handed back after each page, not mapped afresh for each large buffer) is not
-// faulted in again.
-constexpr const char* kTunables =
-    "glibc.malloc.hugetlb=1:glibc.malloc.top_pad=67108864:"
-    "glibc.malloc.trim_threshold=268435456:glibc.malloc.mmap_threshold=33554432";
-constexpr const char* kDone = "TESSARY_ALLOCATOR_TUNED";
-
-} // namespace
-
-void restartWithTunedAllocator(char** argv) {
-    if (std::getenv(kDone)) return;
-    // The user's own tunables come last, so theirs win.
-    std::string tunables = kTunables;
-    if (const char* own = std::getenv("GLIBC_TUNABLES"); own && *own)
-        tunables += std::string(":") + own;
-    if (setenv("GLIBC_TUNABLES", tunables.c_str(), 1) != 0 || setenv(kDone, "1", 1) != 0) return;
-    execv("/proc/self/exe", argv);
+void tuneAllocator() {
+    const char* user = std::getenv("GLIBC_TUNABLES");
+    for (const AllocatorSetting& setting : allocatorSettings(user ? user : ""))
+        mallopt(setting.param, setting.value);
 }
 
 } // namespace tessary::cli

@@ -1,11 +1,23 @@
 // Start-up settings for the C library's memory allocator.
 #pragma once
 
+#include <string_view>
+#include <vector>
+
 namespace tessary::cli {
 
-// Starts this program again, with the same arguments, once its allocator has been told to
-// use 2 MiB pages and to keep and grow its heaps in large steps. Returns only when that was
-// done already, or cannot be done (the program then goes on as it started).
-void restartWithTunedAllocator(char** argv);
+struct AllocatorSetting {
+    int param; // a mallopt parameter
+    int value;
+    const char* tunable; // the glibc tunable through which a user may set it instead
+};
+
+// The settings to make for a process that started with `userTunables` (its GLIBC_TUNABLES,
+// possibly empty): one the user set through its tunable is left as they set it.
+std::vector<AllocatorSetting> allocatorSettings(std::string_view userTunables);
+
+// Tells the allocator to grow its heaps in large steps and to keep what is freed. Call before
+// any thread starts.
+void tuneAllocator();
 
 } // namespace tessary::cli

@@ -28,8 +28,7 @@ int main(int argc, char** argv) {
     }
     // Only the commands that analyse a plan set: the service, which runs long, keeps the
     // allocator's usual habit of handing memory back.
-    if (*analyzeCommand || *runCommand || *workerCommand)
-        tessary::cli::restartWithTunedAllocator(argv);
+    if (*analyzeCommand || *runCommand || *workerCommand) tessary::cli::tuneAllocator();
     try {
         if (*workerCommand) return tessary::cli::runWorker();
         if (*runCommand) return tessary::cli::runRun(run);
