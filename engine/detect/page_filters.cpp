@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <functional>
+#include <iterator>
 
 #include "common/numbers.hpp"
 #include "common/regex.hpp"
@@ -74,8 +76,10 @@ PageFilters::PageFilters(const std::vector<PageModel>& pages) {
     std::size_t lineCount = 0;
     for (const PageModel& page : pages) lineCount += page.lines.size();
     refs.reserve(lineCount);
+    std::vector<std::vector<bool>> boilerLines(pages.size());
     for (std::size_t p = 0; p < pages.size(); ++p) {
         const PageModel& page = pages[p];
+        boilerLines[p].resize(page.lines.size());
         Legends legends;
         std::vector<double> tops;
         for (std::size_t i = 0; i < page.lines.size(); ++i) {
@@ -122,10 +126,34 @@ PageFilters::PageFilters(const std::vector<PageModel>& pages) {
         }
         for (const Counted& c : group)
             if (c.count.pages >= kBoilerplatePages) boilerSpots_.insert(c.key);
+        for (std::size_t r = first; r < end; ++r)
+            if (boilerSpots_.count(spotOf(pages[refs[r].page].lines[refs[r].line])))
+                boilerLines[refs[r].page][refs[r].line] = true;
     }
+    for (std::size_t p = 0; p < pages.size(); ++p)
+        if (!pages[p].lines.empty())
+            linesByAddress_.push_back(
+                {pages[p].lines.data(), pages[p].lines.size(), std::move(boilerLines[p])});
+    std::sort(linesByAddress_.begin(), linesByAddress_.end(),
+              [](const PageLines& a, const PageLines& b) {
+                  return std::less<const TextLine*>()(a.first, b.first);
+              });
+}
+
+const PageFilters::PageLines* PageFilters::pageLinesOf(const TextLine& line) const {
+    const std::less<const TextLine*> before;
+    auto after = std::upper_bound(linesByAddress_.begin(), linesByAddress_.end(), &line,
+                                  [&](const TextLine* address, const PageLines& page) {
+                                      return before(address, page.first);
+                                  });
+    if (after == linesByAddress_.begin()) return nullptr;
+    const PageLines& page = *std::prev(after);
+    return before(&line, page.first + page.count) ? &page : nullptr;
 }
 
 bool PageFilters::boiler(const TextLine& line) const {
+    if (const PageLines* page = pageLinesOf(line))
+        return page->boiler[static_cast<std::size_t>(&line - page->first)];
     return boilerSpots_.count(spotOf(line)) > 0;
 }
 

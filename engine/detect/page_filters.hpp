@@ -18,7 +18,8 @@ class PageFilters {
 public:
     explicit PageFilters(const std::vector<PageModel>& pages);
 
-    // The line's text stands at the same spot on three or more pages.
+    // The line's text stands at the same spot on three or more pages. Answered from a flag for
+    // the pages' own lines, by spot for a copy.
     bool boiler(const TextLine& line) const;
     // The line's centre lies inside a legend box of its page.
     bool inLegend(const PageModel& page, const TextLine& line) const;
@@ -47,8 +48,16 @@ private:
         std::size_t lastPage = 0;
     };
     static SpotKey spotOf(const TextLine& line);
+    // One page's lines by address, with a flag for each line that is boilerplate.
+    struct PageLines {
+        const TextLine* first;
+        std::size_t count;
+        std::vector<bool> boiler;
+    };
+    const PageLines* pageLinesOf(const TextLine& line) const;
     // Only the spots repeated on enough pages: small, so look-ups stay in cache.
     std::unordered_set<SpotKey, SpotHash> boilerSpots_;
+    std::vector<PageLines> linesByAddress_; // sorted by first
     std::unordered_map<int, Legends> legendsByPage_;
 };
 

@@ -74,6 +74,9 @@ TEST(PageFilters, BoilerplateIsTheSameTextAtTheSameSpotOnThreePages) {
     EXPECT_TRUE(filters.boiler(pages[2].lines[0]));
     EXPECT_FALSE(filters.boiler(pages[2].lines[1]));
     EXPECT_FALSE(filters.boiler(pages[0].lines[2]));
+    const TextLine copied = pages[2].lines[0], movedCopy = pages[2].lines[1];
+    EXPECT_TRUE(filters.boiler(copied)) << "a copy is judged by its spot";
+    EXPECT_FALSE(filters.boiler(movedCopy));
 
     // The same text twice on one page counts one page.
     std::vector<PageModel> twoPages = {
