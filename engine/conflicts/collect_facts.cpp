@@ -1,5 +1,6 @@
 // Every labelled value of a plan set: label lines, standalone labels and setback sentences.
 #include <algorithm>
+#include <optional>
 
 #include "common/text.hpp"
 #include "conflicts/facts.hpp"
@@ -21,7 +22,7 @@ bool hasDigit(std::string_view text) {
 class PageFacts {
 public:
     PageFacts(const PageModel& page, const Sheet* sheet, std::vector<AttributeFact>& out)
-        : page_(page), sheet_(sheet), out_(out), byY_(linesByY(page)) {}
+        : page_(page), sheet_(sheet), out_(out) {}
 
     void readLine(int index) {
         const TextLine& line = page_.lines[static_cast<std::size_t>(index)];
@@ -35,11 +36,18 @@ public:
         if (hasDigit(t)) return;
         auto attribute = recognizeAttribute(t);
         if (!attribute) return;
-        if (auto nearby = findNearbyValue(page_, byY_, index, attribute->kind))
+        if (auto nearby = findNearbyValue(page_, byY(), index, attribute->kind))
             record(*attribute, "", nearby->value, nearbyLocation(t, *nearby));
     }
 
 private:
+    // The page's lines by height, indexed when a label first looks beside or below itself: most
+    // pages have no label that does.
+    const YIndex& byY() {
+        if (!byY_) byY_ = linesByY(page_);
+        return *byY_;
+    }
+
     // A label with a separator: the value follows it, or stands beside or below the line.
     void readLabelLine(int index, const std::string& t, const LabelSplit& split,
                        const LabelAttribute& named) {
@@ -47,7 +55,7 @@ private:
         std::optional<ParsedValue> value = parseValue(named.attribute.kind, split.rest);
         Location loc = locate(page_, sheet_, line, t);
         if (!value && trim(split.rest).empty()) {
-            if (auto nearby = findNearbyValue(page_, byY_, index, named.attribute.kind)) {
+            if (auto nearby = findNearbyValue(page_, byY(), index, named.attribute.kind)) {
                 value = nearby->value;
                 loc = nearbyLocation(t, *nearby);
             }
@@ -70,7 +78,7 @@ private:
     const PageModel& page_;
     const Sheet* sheet_;
     std::vector<AttributeFact>& out_;
-    YIndex byY_;
+    std::optional<YIndex> byY_;
 };
 
 } // namespace
