@@ -106,6 +106,7 @@ PageFilters::PageFilters(const std::vector<PageModel>& pages) {
         SpotCount count;
     };
     std::vector<Counted> group;  // distinct spots sharing one hash (almost always one)
+    std::vector<std::size_t> spotOfRef; // each of the hash's refs: its spot's place in group
     for (std::size_t first = 0, end = 0; first < refs.size(); first = end) {
         std::size_t pagesOfHash = 1;
         for (end = first + 1; end < refs.size() && refs[end].hash == refs[first].hash; ++end)
@@ -113,21 +114,24 @@ PageFilters::PageFilters(const std::vector<PageModel>& pages) {
         // A spot is on no more pages than its hash: most hashes are never looked at closer.
         if (pagesOfHash < kBoilerplatePages) continue;
         group.clear();
+        spotOfRef.clear();
         for (std::size_t r = first; r < end; ++r) {
             SpotKey key = spotOf(pages[refs[r].page].lines[refs[r].line]);
             auto it = std::find_if(group.begin(), group.end(),
                                    [&](const Counted& c) { return c.key == key; });
             if (it == group.end()) {
                 group.push_back({key, {1, refs[r].page}});
+                it = std::prev(group.end());
             } else if (it->count.lastPage != refs[r].page) {
                 it->count.lastPage = refs[r].page;
                 ++it->count.pages;
             }
+            spotOfRef.push_back(static_cast<std::size_t>(it - group.begin()));
         }
         for (const Counted& c : group)
             if (c.count.pages >= kBoilerplatePages) boilerSpots_.insert(c.key);
         for (std::size_t r = first; r < end; ++r)
-            if (boilerSpots_.count(spotOf(pages[refs[r].page].lines[refs[r].line])))
+            if (group[spotOfRef[r - first]].count.pages >= kBoilerplatePages)
                 boilerLines[refs[r].page][refs[r].line] = true;
     }
     for (std::size_t p = 0; p < pages.size(); ++p)
