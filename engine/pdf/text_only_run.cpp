@@ -38,13 +38,13 @@ void restoreFullRun(pdf_processor* proc) {
 void setFillPattern(fz_context* ctx, pdf_processor* proc, const char* name, pdf_pattern* pattern,
                     int n, float* color) {
     restoreFullRun(proc);
-    proc->op_sc_pattern(ctx, proc, name, pattern, n, color);
+    fullHandlers.op_sc_pattern(ctx, proc, name, pattern, n, color);
 }
 
 void setStrokePattern(fz_context* ctx, pdf_processor* proc, const char* name, pdf_pattern* pattern,
                       int n, float* color) {
     restoreFullRun(proc);
-    proc->op_SC_pattern(ctx, proc, name, pattern, n, color);
+    fullHandlers.op_SC_pattern(ctx, proc, name, pattern, n, color);
 }
 
 void setSoftMask(fz_context* ctx, pdf_processor* proc, pdf_obj* mask, pdf_obj* resources,
