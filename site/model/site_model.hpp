@@ -9,7 +9,7 @@
 
 #include "page/page_model.hpp"
 #include "result/takeoff.hpp"
-#include "site/polylines/drawn_polyline.hpp"
+#include "drawing/drawn_polyline.hpp"
 
 namespace tessary {
 

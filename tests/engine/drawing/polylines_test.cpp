@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "site/polylines/drawn_polyline.hpp"
+#include "drawing/drawn_polyline.hpp"
 
 using namespace tessary;
 using pdf::Op;

@@ -2,7 +2,7 @@
 // polylines, under the matrix stack and with the line width scaled when it is set.
 #include <cmath>
 
-#include "site/polylines/drawn_polyline.hpp"
+#include "drawing/drawn_polyline.hpp"
 
 namespace tessary {
 

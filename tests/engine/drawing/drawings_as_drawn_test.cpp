@@ -4,7 +4,7 @@
 
 #include "pdf/document.hpp"
 #include "pdf_builder.hpp"
-#include "site/polylines/drawn_polyline.hpp"
+#include "drawing/drawn_polyline.hpp"
 
 using namespace tessary;
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <unordered_map>
 
-#include "site/polylines/drawn_polyline.hpp"
+#include "drawing/drawn_polyline.hpp"
 
 namespace tessary {
 
