@@ -2,6 +2,7 @@
 
 #include <future>
 
+#include "analysis/read_drawings.hpp"
 #include "analysis/read_pages.hpp"
 #include "analysis/result_steps.hpp"
 #include "conflicts/conflicts.hpp"
@@ -25,6 +26,9 @@ Analysis analyzePlanSet(std::shared_ptr<const std::vector<unsigned char>> bytes,
             claimedPages = claimed;
             report(openedProgress(pages));
         });
+    // The few pages whose tables or tag shapes the text leaves unread have their drawing read
+    // now; the file is let go once that is done (at once, for most sets).
+    const PageDrawings drawings = readDrawingsDetectionNeeds(bytes, out.pages);
     bytes.reset();
     const int pageCount = static_cast<int>(out.pages.size());
 
@@ -43,7 +47,7 @@ Analysis analyzePlanSet(std::shared_ptr<const std::vector<unsigned char>> bytes,
     });
     DetectedItems detected;
     try {
-        detected = detectItems(out.pages, sheets);
+        detected = detectItems(out.pages, sheets, drawings);
     } catch (...) {
         checks.wait();
         throw;

@@ -24,7 +24,7 @@ TakeoffResult assembleResult(const std::vector<PageModel>& pages, std::vector<Sh
     std::vector<Item> numbered = numberItems(std::move(detected.items));
     result.totals = categoryTotals(numbered, sheetFamilies(sheets));
     OffSheetCheck checked = checkOffSheet(std::move(numbered), sheets);
-    result.truth = buildTruth(checked.items, sheets, checked.offSheet);
+    result.truth = buildTruth(checked.items, sheets, checked.offSheet, detected.misses);
     result.notes = runNotes(std::move(detected.notes), sheets);
 
     result.engineVersion = kEngineVersion;

@@ -28,8 +28,10 @@ struct OffSheetCheck {
 // Items whose locations land more than half an inch off their sheet (or on no sheet at all).
 OffSheetCheck checkOffSheet(std::vector<Item> items, const std::vector<Sheet>& sheets);
 
-// What the takeoff is sure of, and the shortfalls the user must look at.
-Truth buildTruth(const std::vector<Item>& items, const std::vector<Sheet>& sheets, int offSheet);
+// What the takeoff is sure of, and the shortfalls the user must look at; `uncounted` (what
+// detection says the set leaves uncounted) follows the counted shortfalls.
+Truth buildTruth(const std::vector<Item>& items, const std::vector<Sheet>& sheets, int offSheet,
+                 const std::vector<std::string>& uncounted = {});
 
 // The detectors' notes, then notes on scanned sheets and sheets without a number.
 std::vector<std::string> runNotes(std::vector<std::string> detectorNotes,

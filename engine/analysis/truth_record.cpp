@@ -14,7 +14,8 @@ std::string plural(int n, const std::string& word) {
 
 } // namespace
 
-Truth buildTruth(const std::vector<Item>& items, const std::vector<Sheet>& sheets, int offSheet) {
+Truth buildTruth(const std::vector<Item>& items, const std::vector<Sheet>& sheets, int offSheet,
+                 const std::vector<std::string>& uncounted) {
     Truth truth;
     truth.found = static_cast<int>(items.size());
     std::unordered_set<std::string> sheetsWithItems;
@@ -47,6 +48,7 @@ Truth buildTruth(const std::vector<Item>& items, const std::vector<Sheet>& sheet
         truth.misses.push_back(plural(static_cast<int>(truth.sheetsWithNoItems.size()), "sheet") +
                                " with nothing counted: " + labels);
     }
+    truth.misses.insert(truth.misses.end(), uncounted.begin(), uncounted.end());
     truth.ok = truth.misses.empty();
     return truth;
 }

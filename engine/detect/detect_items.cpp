@@ -1,10 +1,12 @@
 // Item detection over a whole plan set: every detector step, in its fixed order.
 #include "detect/detect_items.hpp"
 
+#include <iterator>
 #include <set>
 #include <tuple>
 
 #include "detect/detect_steps.hpp"
+#include "detect/drawn_readings.hpp"
 
 namespace tessary {
 
@@ -21,14 +23,23 @@ std::vector<SiteDataRow> withoutRepeats(const std::vector<SiteDataRow>& rows) {
 
 } // namespace
 
-DetectedItems detectItems(const std::vector<PageModel>& pages, const std::vector<Sheet>& sheets) {
+DetectedItems detectItems(const std::vector<PageModel>& pages, const std::vector<Sheet>& sheets,
+                          const PageDrawings& drawings) {
     DetectionContext context(pages, sheets);
     DetectedItems out;
 
-    std::vector<ScheduleRow> scheduleRows = readSchedules(context);
-    std::vector<TagHit> hits = findTagHits(context, scheduleRows);
+    ScheduleReading schedules = readSchedulesAsDrawn(context, readSchedules(context), drawings);
+    const std::vector<ScheduleRow>& scheduleRows = schedules.rows;
+    std::vector<TagHit> hits = findTagHits(context, rowsForTagRules(schedules));
+    dropHitsInTables(schedules, hits);
+    std::set<std::string> shapedMarks;
+    for (TagHit& hit : shapedTagHits(context, schedules, drawings)) {
+        shapedMarks.insert(hit.mark);
+        hits.push_back(std::move(hit));
+    }
     appendTagItems(context, hits, findPlanNotes(context), scheduleRows, out.items, out.conflicts);
     appendUnplacedScheduleRows(scheduleRows, hits, out.items, out.conflicts);
+    markDrawnReadings(schedules, hits, shapedMarks, out.items, out.conflicts);
     appendPondCallouts(context, out.items);
     std::vector<SiteDataRow> siteData;
     appendQuantityCallouts(context, out.items, siteData);
@@ -39,6 +50,10 @@ DetectedItems detectItems(const std::vector<PageModel>& pages, const std::vector
     if (scheduleRows.empty())
         out.notes.push_back("No window, door or structure schedule was found in this set; "
                             "plan-view counts stand alone.");
+    std::move(schedules.notes.begin(), schedules.notes.end(), std::back_inserter(out.notes));
+    CountingNotes counting = notesOnCounting(context, schedules, hits, out.items);
+    std::move(counting.notes.begin(), counting.notes.end(), std::back_inserter(out.notes));
+    out.misses = std::move(counting.misses);
     out.areas = withoutRepeats(siteData);
     return out;
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "common/numbers.hpp"
 #include "common/pages_in_parallel.hpp"
@@ -20,6 +21,7 @@ constexpr double kRowTolerance = 0.45;
 constexpr std::size_t kHeaderWithinRows = 5, kHeaderMinCells = 3;
 constexpr double kMaxRowGap = 6;
 constexpr int kSkippedRowsEndTable = 3;
+constexpr double kCaptionReach = 3;  // a caption over a header cell, in text sizes
 
 using Row = std::vector<const TextLine*>;
 
@@ -32,9 +34,8 @@ double centreX(const TextLine& line) {
 }
 
 // The horizontal lines under a title, in page line order.
-std::vector<const TextLine*> regionUnder(const DetectionContext& context, std::size_t p,
+std::vector<const TextLine*> regionUnder(const PageModel& page, const LinesByOriginY& linesByOriginY,
                                          const TextLine& title) {
-    const PageModel& page = context.pages()[p];
     auto underTitle = [&](int i) {
         const TextLine& line = page.lines[static_cast<std::size_t>(i)];
         double drop = title.y - line.y;
@@ -42,7 +43,7 @@ std::vector<const TextLine*> regionUnder(const DetectionContext& context, std::s
                line.x0 > title.x0 - kRegionLeft && line.x0 < title.x0 + kRegionRight;
     };
     std::vector<const TextLine*> region;
-    for (int i : context.linesWithOriginY(p, title.y - kRegionDepth, title.y, underTitle))
+    for (int i : linesByOriginY(title.y - kRegionDepth, title.y, underTitle))
         region.push_back(&page.lines[static_cast<std::size_t>(i)]);
     return region;
 }
@@ -96,9 +97,23 @@ Location rowLocation(const PageModel& page, const Sheet& sheet, const Row& row) 
     return makeLocation(page, &sheet, row.front()->x0, y0, row.back()->x1, y1, text);
 }
 
-void readTable(const DetectionContext& context, std::size_t p, const TextLine& title,
-               std::vector<ScheduleRow>& out) {
-    std::vector<Row> rows = groupRows(regionUnder(context, p, title));
+// A caption stacked over the mark column's header names a room ("ROOM" over "NO."): the
+// marks are room numbers.
+bool markUnderRoomCaption(std::vector<Row>::const_iterator first,
+                          std::vector<Row>::const_iterator header, const TextLine& mark) {
+    for (auto row = first; row != header; ++row)
+        for (const TextLine* line : *row)
+            if (line->y > mark.y && line->y - mark.y < kCaptionReach * mark.size &&
+                line->x1 > mark.x0 && line->x0 < mark.x1 && namesRoom(line->text))
+                return true;
+    return false;
+}
+
+TextTable readTable(const PageModel& page, const Sheet& sheet,
+                    const LinesByOriginY& linesByOriginY, const TextLine& title) {
+    TextTable table;
+    table.title = &title;
+    std::vector<Row> rows = groupRows(regionUnder(page, linesByOriginY, title));
     auto header = std::find_if(rows.begin(), rows.end(), [](const Row& row) {
         return row.size() >= kHeaderMinCells &&
                std::any_of(row.begin(), row.end(),
@@ -106,13 +121,15 @@ void readTable(const DetectionContext& context, std::size_t p, const TextLine& t
     });
     if (header == rows.end() ||
         static_cast<std::size_t>(header - rows.begin()) >= kHeaderWithinRows)
-        return;
+        return table;
     std::vector<Column> columns;
-    for (const TextLine* cell : *header)
+    for (const TextLine* cell : *header) {
         columns.push_back({scheduleColumnName(cell->text), centreX(*cell)});
+        if (columns.back().name == "mark" && !table.keyedByRoom)
+            table.keyedByRoom = markUnderRoomCaption(rows.begin(), header, *cell);
+    }
+    table.header = *header;
 
-    const PageModel& page = context.pages()[p];
-    const Sheet& sheet = context.sheetAt(p);
     double lastY = header->front()->y;
     int skipped = 0;
     for (auto it = header + 1; it != rows.end(); ++it) {
@@ -124,6 +141,7 @@ void readTable(const DetectionContext& context, std::size_t p, const TextLine& t
             if (++skipped == kSkippedRowsEndTable) break;
             continue;
         }
+        table.skippedBetween += skipped;
         skipped = 0;
         lastY = first.y;
         ScheduleRow row;
@@ -132,19 +150,32 @@ void readTable(const DetectionContext& context, std::size_t p, const TextLine& t
         row.schedule = trim(title.text);
         row.sheet = sheet.label;
         row.loc = rowLocation(page, sheet, *it);
-        out.push_back(std::move(row));
+        row.keyedByRoom = table.keyedByRoom;
+        table.rows.push_back(std::move(row));
     }
+    return table;
 }
 
 } // namespace
 
+std::vector<TextTable> readTextTables(const PageModel& page, const Sheet& sheet,
+                                      const LinesByOriginY& linesByOriginY) {
+    std::vector<TextTable> tables;
+    for (const TextLine& line : page.lines)
+        if (isHorizontal(line) && codePointLength(line.text) < kMaxTitleLength &&
+            isScheduleTitle(line.text))
+            tables.push_back(readTable(page, sheet, linesByOriginY, line));
+    return tables;
+}
+
 std::vector<ScheduleRow> readSchedules(const DetectionContext& context) {
     return collectByPage<ScheduleRow>(
         context.pages().size(), [&](std::size_t p, std::vector<ScheduleRow>& out) {
-            for (const TextLine& line : context.pages()[p].lines)
-                if (isHorizontal(line) && codePointLength(line.text) < kMaxTitleLength &&
-                    isScheduleTitle(line.text))
-                    readTable(context, p, line, out);
+            auto linesByOriginY = [&](double lo, double hi, const std::function<bool(int)>& keep) {
+                return context.linesWithOriginY(p, lo, hi, keep);
+            };
+            for (TextTable& table : readTextTables(context.pages()[p], context.sheetAt(p), linesByOriginY))
+                std::move(table.rows.begin(), table.rows.end(), std::back_inserter(out));
         });
 }
 

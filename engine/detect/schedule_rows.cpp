@@ -11,12 +11,16 @@ const std::string& scheduleCell(const ScheduleRow& row, const std::string& colum
     return it == row.cells.end() ? none : it->second;
 }
 
-std::optional<double> scheduleQuantity(const ScheduleRow& row) {
+std::optional<double> quantityIn(std::string_view cell) {
     std::string digits;
-    for (char c : scheduleCell(row, "qty"))
+    for (char c : cell)
         if (c >= '0' && c <= '9') digits += c;
     if (digits.empty()) return std::nullopt;
     return std::strtod(digits.c_str(), nullptr);
+}
+
+std::optional<double> scheduleQuantity(const ScheduleRow& row) {
+    return quantityIn(scheduleCell(row, "qty"));
 }
 
 std::string scheduledSize(const ScheduleRow& row) {

@@ -4,6 +4,7 @@
 
 #include "common/regex.hpp"
 #include "common/text.hpp"
+#include "detect/tag_rules.hpp"
 
 namespace tessary {
 
@@ -61,6 +62,49 @@ bool isMarkHeader(std::string_view headerCell) {
 bool isScheduleRowMark(std::string_view cell) {
     static const Regex mark(R"(^([A-Z]{0,4}-?\d{1,4}[A-Z]?|[A-Z]{1,2})$)", "i");
     return mark.test(trim(cell));
+}
+
+bool namesRoom(std::string_view text) {
+    static const Regex room(R"(\b(ROOM|RM\.?|RAUM|HABITACI[OÓ]N|LOCAL|RUM|V[ÆA]RELSE)(?![\p{L}]))", "i");
+    return room.test(text);
+}
+
+TableColumn tableColumn(std::string_view headerCell) {
+    // A caption and its value on two lines read as one ("From Room:" over "Number").
+    const std::string cell = squish(headerCell);
+    static const Regex number(R"((NUMBER|NUM\.?|NO\.?|NR\.?|N[º°]\.?|#)$)", "i");
+    if (namesRoom(cell) && number.test(cell)) return {"room", 0};
+    static const Regex markWord(
+        R"(^((TYPE|WINDOW|DOOR|OPENING|WIN\.?|DR\.?)\s+)?(MARK|TAG)$|^SYMBOL$|^(WINDOW|DOOR|OPENING)\s+(NO\.?|NUMBER|TYPE|#)$|^TYPE\s+(NO\.?|#)$|)"
+        R"(^(POS\.?|POSITION|KENNZEICHEN|MARCA|CLAVE|REP[ÈE]RE|REP\.|BETEGNELSE|TYPENR\.?)$)",
+        "i");
+    if (markWord.test(cell)) return {"mark", 2};
+    static const std::vector<std::pair<Regex, const char*>> foreign = [] {
+        std::vector<std::pair<Regex, const char*>> f;
+        auto add = [&f](const char* pattern, const char* name) {
+            f.emplace_back(Regex(pattern, "i"), name);
+        };
+        add(R"(^(NR\.?|N[º°]\.?|NUMMER|N[ÚU]MERO|NUM\.?)$)", "mark");
+        add(R"(^(ANZAHL|STK\.?|ST[ÜU]CK|MENGE|CANT\.?|CANTIDAD|ANTAL|STK|QT[ÉE]|NOMBRE|AANTAL|PCS\.?|UNITS)$)",
+            "qty");
+        add(R"(^(GR[ÖO](SS|ß)E|MA(SS|ß)E?|ABMESSUNGEN?|TAMA[ÑN]O|DIMENSI[OÓ]N(ES)?|ST[ØO]RRELSE|M[ÅA]L|AFMETINGEN?|DIM\.?)$)",
+            "size");
+        add(R"(^(BREITE|ANCHO|BREDDE|LARGEUR|B)$)", "width");
+        add(R"(^(H[ÖO]HE|ALTO|ALTURA|H[ØO]JDE|HAUTEUR)$)", "height");
+        add(R"(^(TYP|TIPO)$)", "type");
+        add(R"(^(BESCHREIBUNG|DESCRIPCI[OÓ]N|BESKRIVELSE|OMSCHRIJVING)$)", "description");
+        return f;
+    }();
+    for (const auto& [pattern, name] : foreign)
+        if (pattern.test(cell)) return {name, std::string_view(name) == "mark" ? 1 : 0};
+    std::string name = scheduleColumnName(cell);
+    return {name, name == "mark" ? 1 : 0};
+}
+
+std::string tableRowKey(std::string_view cell) {
+    static const Regex key(R"(^(?=.*\d)[A-Z0-9][A-Z0-9./-]{0,11}$|^[A-Z]{1,2}$)");
+    std::string k = normalizeMark(cell);
+    return key.test(k) ? k : std::string();
 }
 
 } // namespace tessary

@@ -16,4 +16,22 @@ bool isMarkHeader(std::string_view headerCell);
 // True when a body cell reads as a mark (W-1, 101A, CB-12, A).
 bool isScheduleRowMark(std::string_view cell);
 
+// A column of a schedule drawn as a ruled table, named from its whole header cell (all its
+// lines: "From Room: Number", "Type Mark"), in the languages of the sets read so far.
+struct TableColumn {
+    std::string name;
+    // How surely the column holds the marks that tags repeat: 2 for a mark named as such
+    // (MARK, TYPE MARK, TAG, SYMBOL, POS.), 1 for a number or id (NO., NUMBER, ID, DOOR),
+    // 0 for any other column, a room number's included.
+    int markRank = 0;
+};
+// The column a drawn header cell names: "room" for a room number, "mark", "qty", "size",
+// "width", "height" …, else the cell's own text in lower case.
+TableColumn tableColumn(std::string_view headerCell);
+// True when a caption names a room (ROOM, RM., RAUM …): a number under it is a room number.
+bool namesRoom(std::string_view text);
+// A key of a drawn table's row (CW15, TW2072, 101A, A): upper case, white space removed; empty
+// when the cell does not read as one.
+std::string tableRowKey(std::string_view cell);
+
 } // namespace tessary

@@ -10,6 +10,7 @@
 #include "common/text.hpp"
 #include "common/pages_in_parallel.hpp"
 #include "detect/patterns.hpp"
+#include "detect/tag_words.hpp"
 
 namespace tessary {
 
@@ -19,31 +20,6 @@ constexpr std::size_t kMaxTagLineLength = 40;
 constexpr std::size_t kMaxTagLineWords = 4;
 constexpr double kDimensionReachX = 6, kDimensionReachY = 3;
 constexpr double kScheduleRowSlack = 2;
-
-std::vector<std::string> splitWords(const std::string& text) {
-    std::vector<std::string> words;
-    std::string word;
-    for (char c : text) {
-        if (isSpace(c)) {
-            if (!word.empty()) words.push_back(std::move(word));
-            word.clear();
-        } else {
-            word += c;
-        }
-    }
-    if (!word.empty()) words.push_back(std::move(word));
-    return words;
-}
-
-// Trailing ( ) , . ; : and leading opening parentheses removed.
-std::string stripPunctuation(const std::string& word) {
-    std::size_t b = 0, e = word.size();
-    while (e > 0 && std::string_view("(),.;:").find(word[e - 1]) != std::string_view::npos)
-        --e;
-    while (b < e && word[b] == '(')
-        ++b;
-    return word.substr(b, e - b);
-}
 
 double centreY(double y0, double y1) {
     return (y0 + y1) / 2;

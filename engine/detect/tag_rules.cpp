@@ -62,6 +62,36 @@ const TagRule* matchTagRule(std::string_view word) {
     return nullptr;
 }
 
+const TagRule& scheduleKindRule(std::string_view scheduleTitle) {
+    struct Kind {
+        Regex title;
+        TagRule rule;
+    };
+    static const std::vector<Kind> kinds = [] {
+        std::vector<Kind> k;
+        auto add = [&k](const char* title, const char* category, const char* description,
+                        bool onePerMark) {
+            k.push_back({Regex(title, "i"), TagRule{Regex("(?!)"), category, description, onePerMark}});
+        };
+        add(R"(\bWINDOWS?\b)", "window", "Window", false);
+        add(R"(\bDOORS?\b)", "door", "Door", false);
+        add(R"(\b(STOREFRONT|GLAZING|GLASS|OPENINGS?|PRODUCT APPROVAL)\b)", "opening", "Opening",
+            false);
+        add(R"(\b(STRUCTURES?|DRAINAGE|INLET)\b)", "drainage", "Drainage structure", true);
+        add(R"(\bSIGN(AGE)?\b)", "signs", "Sign", false);
+        add("", "opening", "Scheduled item", false);
+        return k;
+    }();
+    for (const Kind& kind : kinds)
+        if (kind.title.test(scheduleTitle)) return kind.rule;
+    return kinds.back().rule;
+}
+
+bool isLetteredMark(std::string_view mark) {
+    static const Regex prefixed(R"(^[A-Z]{1,4}-?\d{1,6}[A-Z]{0,2}$)");
+    return prefixed.test(mark);
+}
+
 bool isBuildingCategory(std::string_view category) {
     return category == "window" || category == "door" || category == "opening";
 }

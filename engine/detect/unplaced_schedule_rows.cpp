@@ -87,7 +87,10 @@ void appendUnplacedScheduleRows(const std::vector<ScheduleRow>& scheduleRows,
     std::set<std::string> judged;
     for (const ScheduleRow& row : scheduleRows) {
         if (!judged.insert(row.mark).second) continue;
+        // A row read from a drawn table stands for what its schedule lists when no tag rule
+        // knows its mark.
         const TagRule* rule = matchTagRule(row.mark);
+        if (!rule) rule = row.tableKind;
         std::optional<double> quantity = scheduleQuantity(row);
         if (!placed.count(row.mark)) {
             firstItemOfKey.try_emplace(row.mark, items.size());

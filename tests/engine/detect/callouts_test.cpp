@@ -389,7 +389,11 @@ TEST(DetectItems, NoteWhenNoScheduleWasRead) {
                              "plan-view counts stand alone.";
     PlanSet none;
     none.add("C-1", "SITE PLAN");
-    EXPECT_EQ(none.detect().notes, std::vector<std::string>{note});
+    // A plan sheet with nothing counted on it says so after the schedule note.
+    EXPECT_EQ(none.detect().notes,
+              (std::vector<std::string>{note, "The plans carry no tags Tessary recognises; nothing "
+                                              "on the drawings was counted \u2014 count the items "
+                                              "by hand."}));
 
     PlanSet scheduled;
     fixture::schedule(scheduled.add("A6.1", "SCHEDULES"), "DOOR SCHEDULE",

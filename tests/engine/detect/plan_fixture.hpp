@@ -9,6 +9,7 @@
 
 #include "common/text.hpp"
 #include "detect/detect_items.hpp"
+#include "drawing/page_drawing.hpp"
 #include "page/page_model.hpp"
 #include "result/takeoff.hpp"
 
@@ -98,6 +99,94 @@ inline PageBuilder& schedule(PageBuilder& page, const std::string& title,
     return page;
 }
 
+// The drawn segments of one page, for the readings of a page's drawing.
+class DrawingBuilder {
+public:
+    explicit DrawingBuilder(int page) { drawing_.page = page; }
+    DrawingBuilder& line(double x0, double y0, double x1, double y1) {
+        drawing_.segments.push_back({x0, y0, x1, y1});
+        return *this;
+    }
+    // A closed outline through the points, one segment a side.
+    DrawingBuilder& outline(const std::vector<std::pair<double, double>>& pts) {
+        for (std::size_t i = 0; i < pts.size(); ++i) {
+            const auto& [ax, ay] = pts[i];
+            const auto& [bx, by] = pts[(i + 1) % pts.size()];
+            line(ax, ay, bx, by);
+        }
+        return *this;
+    }
+    DrawingBuilder& box(double x0, double y0, double x1, double y1) {
+        return outline({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}});
+    }
+    PageDrawing build() const { return drawing_; }
+
+private:
+    PageDrawing drawing_;
+};
+
+// A table ruled cell by cell, as CAD programs print schedules: the title band (when there is a
+// title), the header band, an empty band when `gapUnderHeader`, then one band per row, each
+// `band` high from `top` down, between the column rules at `edges`. A cell's lines (split at
+// '\n') are written 11 units apart from its top. Coordinates are those of the sheet as
+// displayed; on a `turned` page (stored 1728 wide with /Rotate 90) they are turned onto it.
+struct RuledTable {
+    std::string title;
+    std::vector<double> edges;
+    std::vector<std::string> header;
+    std::vector<std::vector<std::string>> rows;
+    double top = 1400, band = 26;
+    bool gapUnderHeader = false;
+    bool turned = false;
+};
+
+inline void drawTable(PageBuilder& text, DrawingBuilder& drawing, const RuledTable& t) {
+    constexpr double kTurnedWidth = 1728, kSize = 8;
+    auto at = [&](double x, double y) {
+        return t.turned ? std::pair{kTurnedWidth - y, x} : std::pair{x, y};
+    };
+    auto rule = [&](double x0, double y0, double x1, double y1) {
+        auto [ax, ay] = at(x0, y0);
+        auto [bx, by] = at(x1, y1);
+        drawing.line(ax, ay, bx, by);
+    };
+    auto write = [&](double x, double y, const std::string& cell) {
+        std::size_t start = 0;
+        for (double line = y - 11; start <= cell.size(); line -= 11) {
+            std::size_t end = std::min(cell.find('\n', start), cell.size());
+            auto [px, py] = at(x + 4, line);
+            if (end > start) text.line(cell.substr(start, end - start), px, py, kSize, t.turned ? 90 : 0);
+            start = end + 1;
+        }
+    };
+    const double x0 = t.edges.front(), x1 = t.edges.back();
+    auto band = [&](double top, double bottom, const std::vector<std::string>& cells) {
+        rule(x0, bottom, x1, bottom);
+        for (double x : t.edges) rule(x, bottom, x, top);
+        for (std::size_t c = 0; c < cells.size() && c + 1 < t.edges.size(); ++c)
+            write(t.edges[c], top, cells[c]);
+    };
+    double top = t.top;
+    rule(x0, top, x1, top);
+    if (!t.title.empty()) {
+        rule(x0, top - t.band, x1, top - t.band);
+        rule(x0, top - t.band, x0, top);
+        rule(x1, top - t.band, x1, top);
+        write(x0 + 40, top, t.title);
+        top -= t.band;
+    }
+    band(top, top - t.band, t.header);
+    top -= t.band;
+    if (t.gapUnderHeader) {
+        rule(x0, top - 10, x1, top - 10);
+        top -= 10;
+    }
+    for (const auto& row : t.rows) {
+        band(top, top - t.band, row);
+        top -= t.band;
+    }
+}
+
 inline Sheet sheet(int page, const std::string& number, const std::string& title) {
     Sheet s;
     s.page = page;
@@ -113,9 +202,13 @@ inline Sheet sheet(int page, const std::string& number, const std::string& title
 // Sheets added one after another, each a page of its own.
 class PlanSet {
 public:
-    PageBuilder& add(const std::string& number, const std::string& title) {
+    // A 36 x 24 in sheet; `turned`, stored portrait with /Rotate 90.
+    PageBuilder& add(const std::string& number, const std::string& title, bool turned = false) {
         int page = static_cast<int>(builders_.size());
-        builders_.emplace_back(page);
+        if (turned)
+            builders_.emplace_back(page, 1728, 2592, 90);
+        else
+            builders_.emplace_back(page);
         sheets_.push_back(sheet(page, number, title));
         return builders_.back();
     }
@@ -126,7 +219,9 @@ public:
         return out;
     }
     const std::vector<Sheet>& sheets() const { return sheets_; }
-    DetectedItems detect() const { return detectItems(pages(), sheets_); }
+    DetectedItems detect(const PageDrawings& drawings = {}) const {
+        return detectItems(pages(), sheets_, drawings);
+    }
 
 private:
     std::deque<PageBuilder> builders_; // references stay valid as sheets are added
