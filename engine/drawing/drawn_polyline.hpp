@@ -15,6 +15,9 @@ struct DrawnPolyline {
     double width = 1;         // line width in force when the polyline was emitted
     bool closed = false;
     double len = 0;           // sum of the segment lengths, page units
+    // Its subpath was closed by the drawing itself (h or re), whatever paints it; `closed`
+    // says only how the painting or the ends' gap closes it.
+    bool closedPath = false;
 };
 
 inline constexpr std::size_t kPolylineLimit = 60000;
@@ -37,7 +40,7 @@ private:
     void point(double x, double y);
     // Before a segment: a subpath ended by a close goes on from its first point.
     void continueAfterClose();
-    void endSubpath();
+    void endSubpath(bool closedPath = false);
     void emit(bool closes);
     void save();
     void restore();
@@ -49,6 +52,7 @@ private:
     std::vector<double> current_;
     std::vector<double> closedStart_;  // page-space first point of the subpath a close ended
     std::vector<std::vector<double>> pending_;
+    std::vector<bool> pendingClosed_;  // per pending subpath: closed by h or re
     std::vector<DrawnPolyline> out_;
 };
 

@@ -13,7 +13,7 @@ PageDrawing pageDrawing(int page, const std::vector<DrawnPolyline>& polylines, s
         const std::vector<double>& p = line.pts;
         for (std::size_t i = 2; i + 1 < p.size(); i += 2)
             add(p[i - 2], p[i - 1], p[i], p[i + 1]);
-        if (line.closed && p.size() >= 6) add(p[p.size() - 2], p.back(), p[0], p[1]);
+        if ((line.closed || line.closedPath) && p.size() >= 6) add(p[p.size() - 2], p.back(), p[0], p[1]);
     }
     return drawing;
 }

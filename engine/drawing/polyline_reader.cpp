@@ -69,19 +69,23 @@ void PolylineReader::restore() {
     ctm_.follow({pdf::Op::Restore, {}});
 }
 
-void PolylineReader::endSubpath() {
+void PolylineReader::endSubpath(bool closedPath) {
     // A subpath that could only be dropped when painted (the output would already be full)
     // is dropped now, so an endless unpainted path cannot pile up in memory.
-    if (current_.size() >= 4 && out_.size() + pending_.size() < limit_)
+    if (current_.size() >= 4 && out_.size() + pending_.size() < limit_) {
         pending_.push_back(std::move(current_));
+        pendingClosed_.push_back(closedPath);
+    }
     current_.clear();
 }
 
 void PolylineReader::emit(bool closes) {
     endSubpath();
-    for (std::vector<double>& pts : pending_) {
+    for (std::size_t i = 0; i < pending_.size(); ++i) {
         if (out_.size() >= limit_) break;
+        std::vector<double>& pts = pending_[i];
         DrawnPolyline line;
+        line.closedPath = pendingClosed_[i];
         std::size_t n = pts.size();
         double gap = std::hypot(pts[n - 2] - pts[0], pts[n - 1] - pts[1]);
         line.closed = closes || (n / 2 > 3 && gap < 2 * width_);
@@ -91,6 +95,7 @@ void PolylineReader::emit(bool closes) {
         out_.push_back(std::move(line));
     }
     pending_.clear();
+    pendingClosed_.clear();
 }
 
 void PolylineReader::add(const pdf::Operation& operation) {
@@ -146,7 +151,7 @@ void PolylineReader::add(const pdf::Operation& operation) {
         break;
     case pdf::Op::ClosePath:
         if (current_.size() >= 2) closedStart_.assign(current_.begin(), current_.begin() + 2);
-        endSubpath();
+        endSubpath(true);
         break;
     case pdf::Op::Rectangle:
         if (a.size() >= 4) {
@@ -162,7 +167,7 @@ void PolylineReader::add(const pdf::Operation& operation) {
                 point(x + w, y + h);
                 point(x, y + h);
             }
-            endSubpath();
+            endSubpath(true);
         }
         break;
     case pdf::Op::EndPath:
