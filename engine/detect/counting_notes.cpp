@@ -28,7 +28,8 @@ bool drawsTheWork(const Sheet& sheet) {
     return sheet.kind != "raster" && !listing.test(sheet.title);
 }
 
-std::string counted(double n, const TagRule& kind) {
+// "9 windows", or with `scheduled` "9 scheduled windows".
+std::string counted(double n, const TagRule& kind, bool scheduled = false) {
     static const std::map<std::string, std::pair<const char*, const char*>> words{
         {"window", {"window", "windows"}},
         {"door", {"door", "doors"}},
@@ -40,7 +41,7 @@ std::string counted(double n, const TagRule& kind) {
     std::string noun = kind.description == "Scheduled item" || word == words.end()
                            ? (one ? "item" : "items")
                            : (one ? word->second.first : word->second.second);
-    return shortest(n) + " " + noun;
+    return shortest(n) + (scheduled ? " scheduled " : " ") + noun;
 }
 
 struct ScheduleCount {
@@ -91,13 +92,13 @@ CountingNotes notesOnCounting(const DetectionContext& context, const ScheduleRea
         double total = 0;
         for (const ScheduleCount& c : counts)
             if (c.listed > c.counted) {
-                uncounted.push_back(counted(c.listed - c.counted, *c.schedule->kind));
+                uncounted.push_back(counted(c.listed - c.counted, *c.schedule->kind, true));
                 total += c.listed - c.counted;
             }
         std::string what =
             uncounted.empty()
                 ? std::string()
-                : fmt::format("{} scheduled {} not counted on the drawings",
+                : fmt::format("{} {} not counted on the drawings",
                               joinTexts(uncounted, " and "), total == 1 ? "was" : "were");
         if (tags == 0)
             say(what.empty() ? "The plans carry no tags Tessary recognises; nothing on the "

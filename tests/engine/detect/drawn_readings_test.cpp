@@ -48,7 +48,7 @@ TEST(ShapedTags, AMarkNoTagRuleKnowsCountsInsideAClosedShape) {
         {"a circle as its curves' ends give it",
          [](DrawingBuilder& d) { d.outline({{526, 503}, {510, 519}, {494, 503}, {510, 487}}); },
          true},
-        {"a box", [](DrawingBuilder& d) { d.box(490, 494, 530, 512); }, true},
+        {"a box", [](DrawingBuilder& d) { d.box(490, 492, 524, 514); }, true},
         {"no shape", [](DrawingBuilder&) {}, false},
         {"a hexagon beside the mark", [](DrawingBuilder& d) { d.outline(hexagon(560, 503, 16)); },
          false},
@@ -70,7 +70,8 @@ TEST(ShapedTags, AMarkNoTagRuleKnowsCountsInsideAClosedShape) {
         DetectedItems found = set.detect({{1, drawing.build()}});
         const Item* item = fixture::itemWithKey(found, "AW1");
         ASSERT_NE(item, nullptr);
-        EXPECT_EQ(item->category, "window");
+        // Counted, it is what its schedule lists; unplaced, the rules know no kind for it.
+        EXPECT_EQ(item->category, c.counted ? "window" : "opening");
         EXPECT_EQ(item->quantity, c.counted ? 1 : 2);
         EXPECT_EQ(item->locs[0].sheet, c.counted ? "A1.1" : "A6.1");
         EXPECT_EQ(item->reason.find(kShapeReason) != std::string::npos, c.counted);
@@ -114,7 +115,8 @@ PlanSet turnedScheduleSet(const std::vector<std::string>& taggedMarks, PageDrawi
     double x = 300;
     for (const std::string& mark : taggedMarks) {
         plan.line(mark, x, 500, 8);
-        shapes.outline(hexagon(x + 12, 503, 18));
+        // Centred on the mark, as tags are drawn (the fixture's letters are 0.55 sizes wide).
+        shapes.outline(hexagon(x + 2.2 * static_cast<double>(mark.size()), 503, 14));
         x += 100;
     }
     drawings[1] = shapes.build();
@@ -182,7 +184,7 @@ TEST(SchedulesAsDrawn, RoomNumbersTakenForMarksGiveWayToTheTablesMarkColumn) {
     PlanSet set;
     auto& page = set.add("A-800", "DOOR SCHEDULE");
     // The text lines give a ROOM caption over NO., which the schedule rules take for marks.
-    page.line("DOOR SCHEDULE", 300, 1410, 12).line("ROOM", 304, 1385, 8);
+    page.line("DOOR SCHEDULE", 300, 1410, 12).line("ROOM", 304, 1391, 8);
     DrawingBuilder table(0);
     RuledTable t;
     t.edges = {300, 360, 440, 540, 640};
@@ -193,7 +195,8 @@ TEST(SchedulesAsDrawn, RoomNumbersTakenForMarksGiveWayToTheTablesMarkColumn) {
     fixture::drawTable(page, table, t);
     set.add("A-201", "ELEVATIONS").line("FWH3180", 500, 500, 8);
     DrawingBuilder shapes(1);
-    shapes.outline(hexagon(520, 503, 22));
+    // A door tag: a hexagon stretched to its long mark.
+    shapes.outline({{496, 503}, {502, 514}, {529, 514}, {535, 503}, {529, 492}, {502, 492}});
     DetectedItems found = set.detect({{0, table.build()}, {1, shapes.build()}});
 
     EXPECT_EQ(fixture::itemWithKey(found, "201"), nullptr);
