@@ -123,10 +123,11 @@ CountingNotes notesOnCounting(const DetectionContext& context, const ScheduleRea
                             s.name, s.sheet, counted(c.listed, *s.kind),
                             c.listed == 1 ? "was" : "were", c.listed == 1 ? "it" : "them"));
         else
-            say(fmt::format("The {} on {} lists {}; {} {} counted on the drawings \u2014 count "
-                            "the other {} by hand.",
+            say(fmt::format("The {} on {} lists {}; {} {} counted on the drawings \u2014 count {} "
+                            "by hand.",
                             s.name, s.sheet, counted(c.listed, *s.kind), shortest(c.counted),
-                            c.counted == 1 ? "was" : "were", shortest(missing)));
+                            c.counted == 1 ? "was" : "were",
+                            missing == 1 ? "the other one" : "the other " + shortest(missing)));
     }
     return out;
 }
