@@ -27,13 +27,20 @@ Analysis analyzePlanSet(std::shared_ptr<const std::vector<unsigned char>> bytes,
             report(openedProgress(pages));
         });
     // The few pages whose tables or tag shapes the text leaves unread have their drawing read
-    // now; the file is let go once that is done (at once, for most sets).
-    const PageDrawings drawings = readDrawingsDetectionNeeds(bytes, out.pages);
-    bytes.reset();
+    // on a second thread while the sheets are indexed; the file is let go once that is done
+    // (at once, for most sets).
+    auto drawingsRead = std::async(threads > 1 ? std::launch::async : std::launch::deferred,
+                                   [file = std::move(bytes), &out]() mutable {
+                                       PageDrawings drawings =
+                                           readDrawingsDetectionNeeds(file, out.pages);
+                                       file.reset();
+                                       return drawings;
+                                   });
     const int pageCount = static_cast<int>(out.pages.size());
 
     report(indexingProgress(pageCount));
     std::vector<Sheet> sheets = indexSheets(out.pages);
+    const PageDrawings drawings = drawingsRead.get();
 
     // Cross-sheet facts and scale bars do not depend on the items, so they are read on a
     // second thread while the items are detected; the results are the same either way.

@@ -20,7 +20,8 @@ struct Analysis {
 // says "Opening …" before it reads the file). Pages are read on `threads` threads with
 // results and progress in page order. Throws pdf::PdfError (one plain sentence) when the
 // document or a page cannot be read. `clock` gives the start and end times. The file is let go
-// once the pages are read: a caller that hands its only reference over frees it then.
+// once the pages and the few drawings detection needs are read: a caller that hands its only
+// reference over frees it then.
 Analysis analyzePlanSet(std::shared_ptr<const std::vector<unsigned char>> bytes,
                         const PlanSetInfo& info, const ProgressCallback& progress = {},
                         int threads = 2, const ClockMs& clock = systemClockMs);
