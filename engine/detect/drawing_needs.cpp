@@ -147,8 +147,11 @@ std::vector<int> pagesToDraw(const std::vector<PageModel>& pages, const PageDraw
     std::set<int> wanted;
     SoughtMarks marks;
     std::vector<std::vector<Box>> schedulesOnPage(pages.size());
-    auto keep = [&marks](const std::string& mark) {
-        if (isLetteredMark(mark) && !matchTagRule(mark)) marks.add(mark);
+    // Only the marks of building schedules are sought in shapes (see shapedTagHits).
+    auto keep = [&marks](const std::string& mark, std::string_view scheduleTitle) {
+        if (isLetteredMark(mark) && !matchTagRule(mark) &&
+            isBuildingCategory(scheduleKindRule(scheduleTitle).category))
+            marks.add(mark);
     };
     const Sheet noSheet;
     for (std::size_t p = 0; p < pages.size(); ++p) {
@@ -165,7 +168,7 @@ std::vector<int> pagesToDraw(const std::vector<PageModel>& pages, const PageDraw
         for (const TextTable& t : tables) {
             if (!t.rows.empty()) schedulesOnPage[p].push_back(areaOf(t));
             for (const ScheduleRow& row : t.rows)
-                if (!row.keyedByRoom) keep(row.mark);
+                if (!row.keyedByRoom) keep(row.mark, t.title->text);
             if (drawing == drawn.end() && readShort(t)) wanted.insert(page.page);
         }
         if (drawing != drawn.end()) {
@@ -173,7 +176,7 @@ std::vector<int> pagesToDraw(const std::vector<PageModel>& pages, const PageDraw
                 schedulesOnPage[p].push_back(table.area);
                 if (!table.keyedByRoom)
                     for (const DrawnTableRow& row : table.rows)
-                        keep(row.key);
+                        keep(row.key, table.title);
             }
         } else if (!wanted.count(page.page) && holdsUnreadTable(page, tables)) {
             wanted.insert(page.page);

@@ -52,10 +52,11 @@ const std::vector<ScheduleRow>& rowsForTagRules(const ScheduleReading& schedules
 // Tag hits that stand inside a drawn table, removed.
 void dropHitsInTables(const ScheduleReading& schedules, std::vector<TagHit>& hits);
 
-// Marks of schedule rows that no tag rule knows (AW255, FWH3180), each counted where the plans
-// draw it inside a closed shape (circle, hexagon, diamond, box), on the pages in `drawings`.
-// Marks without a letter prefix are left to the rules: a bare number in a shape is as often a
-// grid line, a keynote or a detail.
+// Marks of window, door and opening schedule rows that no tag rule knows (AW255, FWH3180),
+// each counted where the plans draw it inside a closed shape (circle, hexagon, diamond, box),
+// on the pages in `drawings`. Marks without a letter prefix are left to the rules: a bare
+// number in a shape is as often a grid line, a keynote or a detail. Site structures are
+// labelled by leaders, not tag shapes, and are left to the rules too.
 std::vector<TagHit> shapedTagHits(const DetectionContext& context, const ScheduleReading& schedules,
                                   const PageDrawings& drawings);
 
@@ -77,8 +78,8 @@ CountingNotes notesOnCounting(const DetectionContext& context, const ScheduleRea
 
 // The pages whose drawing detection should read, given those already read: pages of a
 // schedule whose text lines read short, are keyed by room or read across a turned sheet, then
-// pages that show a lettered mark of a schedule row, which no tag rule knows, outside that
-// schedule. Empty when the text alone is all there is to read.
+// pages that show a lettered mark of a window, door or opening schedule row, which no tag rule
+// knows, outside that schedule. Empty when the text alone is all there is to read.
 std::vector<int> pagesToDraw(const std::vector<PageModel>& pages, const PageDrawings& drawn);
 
 } // namespace tessary

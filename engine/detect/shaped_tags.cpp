@@ -123,10 +123,11 @@ bool inRowOrTable(const ScheduleReading& schedules, int page, const Box& box) {
 std::vector<TagHit> shapedTagHits(const DetectionContext& context, const ScheduleReading& schedules,
                                   const PageDrawings& drawings) {
     std::unordered_map<std::string, const TagRule*> kindOfMark;
-    for (const ScheduleRow& row : schedules.rows)
-        if (!row.keyedByRoom && isLetteredMark(row.mark) && !matchTagRule(row.mark))
-            kindOfMark.try_emplace(row.mark,
-                                   row.tableKind ? row.tableKind : &scheduleKindRule(row.schedule));
+    for (const ScheduleRow& row : schedules.rows) {
+        if (row.keyedByRoom || !isLetteredMark(row.mark) || matchTagRule(row.mark)) continue;
+        const TagRule* kind = row.tableKind ? row.tableKind : &scheduleKindRule(row.schedule);
+        if (isBuildingCategory(kind->category)) kindOfMark.try_emplace(row.mark, kind);
+    }
     std::vector<TagHit> hits;
     if (kindOfMark.empty()) return hits;
     std::set<std::string> sheetNumbers;
