@@ -22,8 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kUncountedNote = "The plans carry no tags Tessary recognises";
-const char* const kFewTagsNote = "Tessary recognised only";
 
 struct SetFigures {
     std::string name;
@@ -33,10 +31,10 @@ struct SetFigures {
     bool saysUncounted = false;
 };
 
+// Every word on what the drawings leave uncounted ends by asking for a count by hand.
 bool saysSo(const std::vector<std::string>& texts) {
-    return std::any_of(texts.begin(), texts.end(), [](const std::string& t) {
-        return t.starts_with(kUncountedNote) || t.starts_with(kFewTagsNote);
-    });
+    return std::any_of(texts.begin(), texts.end(),
+                       [](const std::string& t) { return t.ends_with("by hand."); });
 }
 
 SetFigures figuresOf(const fs::path& folder) {
