@@ -49,6 +49,7 @@ Truth buildTruth(const std::vector<Item>& items, const std::vector<Sheet>& sheet
                                " with nothing counted: " + labels);
     }
     truth.misses.insert(truth.misses.end(), uncounted.begin(), uncounted.end());
+    truth.uncounted = uncounted;
     truth.ok = truth.misses.empty();
     return truth;
 }

@@ -125,6 +125,9 @@ struct Truth {
     std::vector<std::string> sheetsWithNoItems;
     bool ok = true;
     std::vector<std::string> misses;
+    // What the drawings left uncounted, in plain words (these are among the misses too);
+    // written out only when there is any.
+    std::vector<std::string> uncounted;
 };
 
 struct SiteDataRow {

@@ -155,6 +155,7 @@ void to_json(Json& j, const Truth& v) {
     j["sheetsWithNoItems"] = v.sheetsWithNoItems;
     j["ok"] = v.ok;
     j["misses"] = v.misses;
+    if (!v.uncounted.empty()) j["uncounted"] = v.uncounted;
 }
 
 void to_json(Json& j, const SiteDataRow& v) {
@@ -313,6 +314,7 @@ void from_json(const Json& j, Truth& v) {
     v.sheetsWithNoItems = j.at("sheetsWithNoItems").get<std::vector<std::string>>();
     v.ok = j.at("ok").get<bool>();
     v.misses = j.at("misses").get<std::vector<std::string>>();
+    if (j.contains("uncounted")) v.uncounted = j.at("uncounted").get<std::vector<std::string>>();
 }
 
 void from_json(const Json& j, SiteDataRow& v) {
