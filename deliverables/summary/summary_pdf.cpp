@@ -145,6 +145,25 @@ double drawSiteData(SummaryPage& page, const TakeoffResult& result, double R) {
     return R;
 }
 
+// What the drawings left uncounted, in the takeoff's own words, above the conflicts; nothing
+// when everything the set tags was counted. Returns the y the conflicts start from.
+double drawUncounted(SummaryPage& page, const TakeoffResult& result, double y) {
+    if (result.truth.uncounted.empty()) return y;
+    BrandFontSet& f = page.f;
+    page.rule(y + 6);
+    y -= 14;
+    page.text(f.serif, 13, palette::ink, kLeft, y, "Not counted on the drawings");
+    y -= 18;
+    for (const std::string& text : result.truth.uncounted) {
+        if (y < 120) break; // the footer's room; the report and the overlay carry them all
+        const std::vector<std::string> lines = wrapText(f.sans, cleanText(f.sans, text), 9.5, 504);
+        for (std::size_t l = 0; l < std::min<std::size_t>(lines.size(), 3); ++l, y -= 13)
+            page.text(f.sans, 9.5, palette::flag, kLeft, y, lines[l]);
+        y -= 5;
+    }
+    return y - 10;
+}
+
 void drawConflicts(SummaryPage& page, const TakeoffResult& result, double y) {
     BrandFontSet& f = page.f;
     page.rule(y + 6);
@@ -209,7 +228,7 @@ std::vector<unsigned char> writeSummaryPdf(const TakeoffResult& result, const Br
     y = drawFigures(page, result, elapsedMs, y);
     const double L = drawQuantities(page, result, y);
     const double R = drawSiteData(page, result, y);
-    drawConflicts(page, result, std::min(L, R) - 16);
+    drawConflicts(page, result, drawUncounted(page, result, std::min(L, R) - 16));
     drawFooter(page);
     canvas.finish();
     QPDFPageDocumentHelper(*pdf).addPage(pageObject, false);

@@ -150,5 +150,21 @@ TEST(SummaryPdf, EmptySectionsSayNoneAndLongConflictListsEndWithACount) {
     EXPECT_TRUE(findText(pages[0], "…and 21 more — see Discrepancies.md"));
 }
 
+// What the drawings left uncounted stands above the conflicts; without it the page is as before.
+TEST(SummaryPdf, WhatTheDrawingsLeftUncountedStandsAboveTheConflicts) {
+    TakeoffResult r = testing::resultWithSheets(1);
+    r.conflicts = {testing::conflictAt("C-01", "W-1 is scheduled but never placed", {})};
+    const auto before = testing::readPdf(writeSummaryPdf(r, loadBrandAssets(), 400));
+    EXPECT_FALSE(findText(before[0], "Not counted on the drawings"));
+
+    const std::string note = "The plans carry no tags Tessary recognises; 53 scheduled windows "
+                             "were not counted on the drawings — count them by hand.";
+    r.truth.uncounted = {note};
+    const auto pages = testing::readPdf(writeSummaryPdf(r, loadBrandAssets(), 400));
+    EXPECT_TRUE(findText(pages[0], "Not counted on the drawings"));
+    EXPECT_TRUE(testing::findTextContaining(pages[0], "53 scheduled windows"));
+    EXPECT_TRUE(findText(pages[0], "W-1 is scheduled but never placed"));
+}
+
 } // namespace
 } // namespace tessary
