@@ -163,6 +163,8 @@ export function Workspace({ signedIn, onSignOut }: WorkspaceProps) {
     if (!going || running.current) return;
     running.current = true;
     const displayName = runDisplayName(going.fileName);
+    // At phone width the run view comes forward, as for a run started here.
+    setItemMode(true);
     setRun({
       displayName,
       stage: { step: "read", message: "Opening the plan set" },
@@ -229,8 +231,10 @@ export function Workspace({ signedIn, onSignOut }: WorkspaceProps) {
     [token, followToOutcome, attach],
   );
 
+  // A retry is a run of the service's too: while it goes, a dropped file waits like during a run.
   const retry = useCallback(async () => {
-    if (!pending || retrying) return;
+    if (!pending || retrying || running.current) return;
+    running.current = true;
     setRetrying(true);
     try {
       const runId = await retryDelivery(token, pending.id);
@@ -238,6 +242,7 @@ export function Workspace({ signedIn, onSignOut }: WorkspaceProps) {
     } catch (e) {
       setMessage(failureMessage(e));
     } finally {
+      running.current = false;
       setRetrying(false);
     }
   }, [pending, retrying, token, handleOutcome]);
