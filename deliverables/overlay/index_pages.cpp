@@ -22,7 +22,7 @@ namespace {
 constexpr double kPageWidth = 2448, kPageHeight = 1584;
 constexpr std::size_t kFirstPageSheets = 26, kPageSheets = 40;
 constexpr double kLeft = 96, kRight = 2352;
-constexpr double kTitleX = 246, kCallOutsX = 1106.88, kConflictsX = 1236.88, kPageX = 1376.88,
+constexpr double kTitleX = 246, kTitleWidth = 840.88, kCallOutsX = 1106.88, kConflictsX = 1236.88, kPageX = 1376.88,
                  kIndexEnd = 1466.88;
 constexpr double kColumnX = 1556.88, kColumnTextX = 1584.88;
 // Row pitch of the sheet index: 30 points on the first page (26 rows), 27 on a continuation
@@ -110,7 +110,17 @@ void drawSheetIndex(IndexPage& page, const TakeoffResult& result, const SheetCou
         const auto callOuts = counts.callOuts.find(sheet.label);
         const auto conflicts = counts.conflicts.find(sheet.label);
         page.text(f.sansBold, 13, palette::ink, kLeft, y, cleanText(f.sansBold, sheet.label));
-        page.text(f.sans, 13, palette::ink, kTitleX, y, fitText(f.sans, title, 13, 840.88));
+        // A second reading of the title block that disagrees shows at the end of the title.
+        const auto doubt = std::find_if(sheet.notes.begin(), sheet.notes.end(),
+                                        [](const SheetNote& n) { return n.verify; });
+        double titleWidth = kTitleWidth;
+        if (doubt != sheet.notes.end()) {
+            const std::string note = fitText(f.sans, "VERIFY: " + doubt->text, 13, kTitleWidth / 2);
+            const double noteWidth = f.sans.width(note, 13);
+            page.text(f.sans, 13, palette::flag, kTitleX + kTitleWidth - noteWidth, y, note);
+            titleWidth -= noteWidth + 16;
+        }
+        page.text(f.sans, 13, palette::ink, kTitleX, y, fitText(f.sans, title, 13, titleWidth));
         page.text(
             f.sans, 13, palette::ink, kCallOutsX, y,
             fmt::format("{}", callOuts == counts.callOuts.end() ? 0 : callOuts->second.size()));

@@ -56,8 +56,15 @@ double drawHeading(SummaryPage& page, const TakeoffResult& result,
     const std::vector<std::string> name = wrapText(f.serif, result.planSet.name, 18, 504);
     for (std::size_t i = 0; i < std::min<std::size_t>(name.size(), 2); ++i, y -= 22)
         page.text(f.serif, 18, palette::ink, kLeft, y, name[i]);
+    // Sheets whose title block reads otherwise than the sheet index are counted beside the
+    // sheets; the notes themselves are in the report and the overlay's index.
+    const auto doubted = std::count_if(result.sheets.begin(), result.sheets.end(), [](const Sheet& s) {
+        return std::any_of(s.notes.begin(), s.notes.end(), [](const SheetNote& n) { return n.verify; });
+    });
+    const std::string doubts =
+        doubted == 0 ? "" : fmt::format(" · {} title block{} to verify", doubted, doubted == 1 ? "" : "s");
     page.text(f.sans, 9.5, palette::ink3, kLeft, y,
-              cleanText(f.sans, fmt::format("{} sheets · {}", result.sheets.size(),
+              cleanText(f.sans, fmt::format("{} sheets{} · {}", result.sheets.size(), doubts,
                                             longDate(finishedTime(result.finishedAt, now)))));
     y -= 22;
     page.rule(y);

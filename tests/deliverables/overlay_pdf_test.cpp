@@ -299,6 +299,24 @@ TEST(OverlayPdf, IndexListsSheetsLegendConflictsAndNotesInPlainText) {
         EXPECT_NE(text.find(expected), std::string::npos) << expected;
 }
 
+// A title block read two ways shows its doubt at the end of the sheet's index row; a value read
+// from the title block where the index found none does not.
+TEST(OverlayPdf, IndexRowsShowATitleBlockThatReadsOtherwise) {
+    TakeoffResult result = resultWithSheets(2);
+    result.sheets[0].title = "OWNER NAME 12 MAIN STREET FLOOR PLAN";
+    result.sheets[0].notes = {{"Sheet number read from the title block's DWG NO. field", false},
+                              {"Title block reads FLOOR PLAN", true}};
+    result.sheets[1].notes = {{"Sheet title read from the title block's TITLE field", false}};
+    const auto index = readPdf(overlayOf(planSetPdf(2), result))[0];
+    const auto* doubt = findText(index, "VERIFY: Title block reads FLOOR PLAN");
+    const auto* title = findText(index, "OWNER NAME 12 MAIN STREET FLOOR PLAN");
+    ASSERT_TRUE(doubt);
+    ASSERT_TRUE(title);
+    EXPECT_NEAR(doubt->y, title->y, 0.01);
+    EXPECT_GT(doubt->x, title->x);
+    EXPECT_FALSE(findTextContaining(index, "read from the title block"));
+}
+
 // The overlay's page label ranges as qpdf reads them: (first page index, label dictionary).
 std::vector<std::pair<int, nlohmann::json>> labelRanges(const std::vector<unsigned char>& pdf) {
     const auto json =
