@@ -127,6 +127,18 @@ std::string writeDiscrepancies(const TakeoffResult& result,
         lines.emplace_back();
     }
 
+    // What a second reading of the title blocks filled in or reads otherwise.
+    std::vector<std::string> sheetNotes;
+    for (const Sheet& sheet : result.sheets)
+        for (const SheetNote& note : sheet.notes)
+            sheetNotes.push_back(fmt::format("- {}{}: {}", note.verify ? "VERIFY " : "", sheet.label, note.text));
+    if (!sheetNotes.empty()) {
+        lines.emplace_back("## Sheet index notes");
+        lines.emplace_back();
+        lines.insert(lines.end(), sheetNotes.begin(), sheetNotes.end());
+        lines.emplace_back();
+    }
+
     std::vector<const Item*> verify;
     for (const Item& item : result.items)
         if (item.status == "VERIFY") verify.push_back(&item);

@@ -3,7 +3,6 @@
 #include <chrono>
 #include <cmath>
 
-#include "app/pipeline/worker_answer.hpp"
 #include "app/pipeline/worker_process.hpp"
 #include "app/worker/worker_messages.hpp"
 #include "deliverables/brand_assets.hpp"
@@ -30,7 +29,8 @@ WorkerAnswer analyzeInWorker(const PlanSetFile& file, const std::string& name,
     return answer;
 }
 
-std::vector<std::uint8_t> recordWalkthrough(const WorkerAnswer& answer, const StageCallback& stage) {
+std::vector<std::uint8_t> recordWalkthrough(const WorkerAnswer& answer,
+                                            const StageCallback& stage) {
     report(stage, {"video", "Framing the walkthrough", std::nullopt, std::nullopt, 0.0});
     return site::renderSheetWalkthrough(
         answer.overlay, answer.result, answer.indexCount,
@@ -56,8 +56,11 @@ FinishedRun produceDeliverables(const PlanSetFile& file, const std::string& name
                                 const StageCallback& stage,
                                 const std::vector<std::string>& workerCommand) {
     const auto started = std::chrono::steady_clock::now();
-    WorkerAnswer answer = analyzeInWorker(file, name, stage, workerCommand);
+    return finishDeliverables(analyzeInWorker(file, name, stage, workerCommand), stage, started);
+}
 
+FinishedRun finishDeliverables(WorkerAnswer answer, const StageCallback& stage,
+                               std::chrono::steady_clock::time_point started) {
     report(stage, {"markup", "Writing the schedule", std::nullopt, std::nullopt, std::nullopt});
     FileBytes workbook = shared(writeScheduleWorkbook(answer.result));
     FileBytes walkthrough = shared(recordWalkthrough(answer, stage));
@@ -67,8 +70,8 @@ FinishedRun produceDeliverables(const PlanSetFile& file, const std::string& name
     FinishedRun run;
     run.files["Overlay.pdf"] = answer.overlay;
     run.files["Schedule.xlsx"] = std::move(workbook);
-    run.files["Discrepancies.md"] = shared(std::vector<unsigned char>(answer.discrepancies.begin(),
-                                                                      answer.discrepancies.end()));
+    run.files["Discrepancies.md"] = shared(
+        std::vector<unsigned char>(answer.discrepancies.begin(), answer.discrepancies.end()));
     run.files["Summary.pdf"] = std::move(summary);
     run.files["Walkthrough.mp4"] = std::move(walkthrough);
     checkDeliverables(run.files);

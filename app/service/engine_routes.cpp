@@ -89,6 +89,7 @@ std::optional<HttpResponse> EngineRoutes::handle(const HttpRequest& request) con
         if (request.method == "GET" && request.path == "/engine/export") return exportRecords(*who);
         if (request.method == "POST" && request.path == "/engine/runs") return startRun(*who, request);
         if (request.method == "GET" && request.path == "/engine/pending") return pendingDeliveries(*who);
+        if (request.method == "GET" && request.path == "/engine/runs/current") return currentRun(*who);
         static const std::regex kEvents("^/engine/runs/([0-9a-f]{32})/events$");
         static const std::regex kRetry("^/engine/pending/([0-9a-f]{32})/retry$");
         std::smatch id;
@@ -197,6 +198,16 @@ HttpResponse EngineRoutes::startRun(const SignedInUser& who, const HttpRequest& 
     HttpResponse response;
     response.status = 202;
     response.body = Json({{"run", *runId}, {"set", set}}).dump(-1, ' ', false, Json::error_handler_t::replace);
+    return response;
+}
+
+HttpResponse EngineRoutes::currentRun(const SignedInUser& who) const {
+    Json body = {{"run", nullptr}};
+    if (const auto running = runs_.runningOf(who.accountId))
+        body = {{"run", running->id}, {"fileName", running->fileName}, {"elapsedMs", running->elapsedMs}};
+    HttpResponse response;
+    response.headers["Cache-Control"] = "no-store";
+    response.body = body.dump(-1, ' ', false, Json::error_handler_t::replace);
     return response;
 }
 

@@ -35,6 +35,8 @@ public:
     //   POST /engine/runs?fileName=…                a run of the PDF in the body (202, 409), a
     //                                               new version of the account's plan set of
     //                                               that file name or a new plan set
+    //   GET  /engine/runs/current                   the account's run in progress: {"run": id,
+    //                                               "fileName", "elapsedMs"}, or {"run": null}
     //   GET  /engine/runs/{run id}/events           the run's stages and outcome (events)
     //   GET  /engine/pending                        the account's deliveries waiting for a retry
     //   POST /engine/pending/{pending id}/retry     records a held delivery again
@@ -52,6 +54,7 @@ private:
     HttpResponse file(const SignedInUser& who, const std::string& key) const;
     HttpResponse exportRecords(const SignedInUser& who) const;
     HttpResponse startRun(const SignedInUser& who, const HttpRequest& request) const;
+    HttpResponse currentRun(const SignedInUser& who) const;
     HttpResponse events(const SignedInUser& who, const std::string& runId) const;
     HttpResponse pendingDeliveries(const SignedInUser& who) const;
     HttpResponse retry(const SignedInUser& who, const HttpRequest& request,

@@ -84,11 +84,12 @@ int RunRegistry::versionNumberFor(const StoredPlanSet& set) const {
     return n;
 }
 
-std::string RunRegistry::launch(const std::string& accountId, const std::string& accessToken,
+std::string RunRegistry::launch(const std::string& accountId, const std::string& fileName,
+                                const std::string& accessToken,
                                 std::function<RunOutcome(const StageCallback&, const RunServices&)> work,
                                 std::function<void()> cleanup) {
     const std::string runId = newId();
-    runs_[runId] = std::make_shared<Run>(Run{accountId, {}, false});
+    runs_[runId] = std::make_shared<Run>(Run{accountId, fileName, std::chrono::steady_clock::now(), {}, false});
     busy_ = true;
     std::shared_ptr<DeliveryClient> delivery = deliveryFor_(accessToken);
     threads_.emplace_back([this, runId, accountId, delivery, work = std::move(work),
@@ -114,7 +115,7 @@ std::optional<std::string> RunRegistry::start(const PlanSetFile& upload, const S
     std::lock_guard lock(mutex_);
     if (busy_ || stopping_) return std::nullopt;
     return launch(
-        set.accountId, accessToken,
+        set.accountId, upload.name, accessToken,
         [upload, set, n = versionNumberFor(set)](const StageCallback& stage, const RunServices& services) {
             return runPlanSet(upload, set, n, stage, services);
         },
@@ -136,7 +137,7 @@ std::optional<std::string> RunRegistry::retry(const std::string& pendingId,
     // recorded either is held again under a new id before this one goes.
     auto answered = std::make_shared<bool>(false);
     return launch(
-        accountId, accessToken,
+        accountId, found->second.delivery.set.fileName, accessToken,
         [this, answered, delivery = found->second.delivery](const StageCallback& stage,
                                                             const RunServices& services) mutable {
             if (delivery.bytes.empty()) delivery.bytes = kept_.bytesOf(delivery);
@@ -150,6 +151,17 @@ std::optional<std::string> RunRegistry::retry(const std::string& pendingId,
             std::lock_guard lock(mutex_);
             pending_.erase(pendingId);
         });
+}
+
+std::optional<RunInProgress> RunRegistry::runningOf(const std::string& accountId) {
+    std::lock_guard lock(mutex_);
+    for (const auto& [id, run] : runs_) {
+        if (run->finished || run->accountId != accountId) continue;
+        const auto elapsed = std::chrono::steady_clock::now() - run->startedAt;
+        return RunInProgress{id, run->fileName,
+                             std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count()};
+    }
+    return std::nullopt;
 }
 
 Json RunRegistry::pendingOf(const std::string& accountId) {

@@ -3,7 +3,9 @@
 // on disk as well, so a stop or a crash of the service loses none).
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -20,6 +22,14 @@
 #include "app/service/pending_deliveries.hpp"
 
 namespace tessary {
+
+// A run in progress as a page that comes back to it needs it: its id, the file it runs and how
+// long it has been going.
+struct RunInProgress {
+    std::string id;
+    std::string fileName;
+    std::int64_t elapsedMs = 0;
+};
 
 class RunRegistry {
 public:
@@ -45,6 +55,8 @@ public:
     // account has no such run.
     bool follow(const std::string& runId, const std::string& accountId,
                 const std::function<bool(std::string_view)>& write);
+    // The account's run in progress, if any (a page reloaded or opened while it runs follows it).
+    std::optional<RunInProgress> runningOf(const std::string& accountId);
     // The account's pending deliveries: {"id", "name", "fileName", "n", "answer"} each.
     Json pendingOf(const std::string& accountId);
     // The digests of the pending deliveries' files.
@@ -56,10 +68,12 @@ public:
 private:
     struct Run {
         std::string accountId;
+        std::string fileName;
+        std::chrono::steady_clock::time_point startedAt;
         std::vector<std::string> events;
         bool finished = false;
     };
-    std::string launch(const std::string& accountId, const std::string& accessToken,
+    std::string launch(const std::string& accountId, const std::string& fileName, const std::string& accessToken,
                        std::function<RunOutcome(const StageCallback&, const RunServices&)> work,
                        std::function<void()> cleanup);
     void publish(const std::string& runId, const std::string& event, bool last);

@@ -1,8 +1,13 @@
 #include "static_files.hpp"
 
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
+#include <utility>
 
 namespace tessary {
 
@@ -37,7 +42,46 @@ std::optional<std::string> readWhole(const fs::path& file) {
     return bytes;
 }
 
+std::string trimmed(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return "";
+    const auto last = text.find_last_not_of(" \t");
+    std::string out(text.substr(first, last - first + 1));
+    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return out;
+}
+
+// The weight of one Accept-Encoding entry's parameters ("q=0.5"); 1 when it has none.
+double weightOf(std::string_view parameters) {
+    for (std::size_t at = 0; at <= parameters.size();) {
+        const std::size_t end = std::min(parameters.find(';', at), parameters.size());
+        const std::string parameter = trimmed(parameters.substr(at, end - at));
+        if (parameter.rfind("q=", 0) == 0) return std::strtod(parameter.c_str() + 2, nullptr);
+        at = end + 1;
+    }
+    return 1;
+}
+
+// The built copies a file may have, the smallest kind first.
+constexpr std::pair<std::string_view, std::string_view> kCopies[] = {{"br", ".br"}, {"gzip", ".gz"}};
+
 } // namespace
+
+bool acceptsEncoding(const std::string& acceptEncoding, std::string_view coding) {
+    std::optional<double> named;
+    std::optional<double> any;
+    for (std::size_t at = 0; at <= acceptEncoding.size();) {
+        const std::size_t end = std::min(acceptEncoding.find(',', at), acceptEncoding.size());
+        const std::string_view entry = std::string_view(acceptEncoding).substr(at, end - at);
+        const std::size_t semicolon = std::min(entry.find(';'), entry.size());
+        const std::string name = trimmed(entry.substr(0, semicolon));
+        const double weight = semicolon < entry.size() ? weightOf(entry.substr(semicolon + 1)) : 1;
+        if (name == coding) named = weight;
+        else if (name == "*") any = weight;
+        at = end + 1;
+    }
+    return named ? *named > 0 : any.value_or(0) > 0;
+}
 
 std::string staticMimeType(const fs::path& file) {
     static const std::map<std::string, std::string> kTypes = {
@@ -65,12 +109,33 @@ std::optional<HttpResponse> StaticFiles::handle(const HttpRequest& request) cons
     const fs::path file = page ? root_ / "index.html" : root_ / request.path.substr(1);
     std::error_code ec;
     if (!fs::is_regular_file(file, ec)) return std::nullopt;
-    auto bytes = readWhole(file);
+    // The built copy the request accepts, else the file itself.
+    fs::path chosen = file;
+    std::string_view encoding;
+    bool hasCopies = false;
+    const std::string accepted = request.header("accept-encoding");
+    for (const auto& [coding, suffix] : kCopies) {
+        fs::path copy = file;
+        copy += suffix;
+        if (!fs::is_regular_file(copy, ec)) continue;
+        hasCopies = true;
+        if (encoding.empty() && acceptsEncoding(accepted, coding)) {
+            chosen = copy;
+            encoding = coding;
+        }
+    }
+    auto bytes = readWhole(chosen);
     if (!bytes) return std::nullopt;
 
     HttpResponse response;
     response.contentType = staticMimeType(file);
-    response.body = std::move(*bytes);
+    if (!encoding.empty()) response.headers["Content-Encoding"] = std::string(encoding);
+    if (hasCopies) response.headers["Vary"] = "Accept-Encoding";
+    // Sent as stored, as a body of known length: a plain body the HTTP layer compresses on each
+    // request by itself (about a second for the bundle), and a built copy it would compress twice.
+    auto stored = std::make_shared<const std::string>(std::move(*bytes));
+    response.streamLength = stored->size();
+    response.stream = [stored](const StreamWrite& write) { return write(*stored); };
     // Bundled files carry their content's hash in their names and never change; pages do.
     response.headers["Cache-Control"] = request.path.rfind("/assets/", 0) == 0
                                             ? "public, max-age=31536000, immutable"

@@ -22,12 +22,13 @@ namespace {
 constexpr double kPageWidth = 2448, kPageHeight = 1584;
 constexpr std::size_t kFirstPageSheets = 26, kPageSheets = 40;
 constexpr double kLeft = 96, kRight = 2352;
-constexpr double kTitleX = 246, kCallOutsX = 1106.88, kConflictsX = 1236.88, kPageX = 1376.88,
+constexpr double kTitleX = 246, kTitleWidth = 840.88, kCallOutsX = 1106.88, kConflictsX = 1236.88, kPageX = 1376.88,
                  kIndexEnd = 1466.88;
 constexpr double kColumnX = 1556.88, kColumnTextX = 1584.88;
-// Row pitch of the sheet index. A continuation page's 40 rows run on past the footer's height
-// (last baselines 84, 54, 24), as the index has always been laid out.
-constexpr double kRowPitch = 30;
+// Row pitch of the sheet index: 30 points on the first page (26 rows), 27 on a continuation
+// page, whose 40 rows would otherwise run on over the footer; its last row's baseline is 141,
+// its rule 11 points above the footer's.
+constexpr double kFirstPagePitch = 30, kContinuedPitch = 27;
 
 struct SheetCounts {
     std::map<std::string, std::set<int>> callOuts;             // sheet label → item numbers
@@ -100,15 +101,26 @@ void drawSheetIndex(IndexPage& page, const TakeoffResult& result, const SheetCou
     page.text(f.sansBold, 12, palette::ink2, kPageX, 1234, "Page");
     page.rule(kLeft, 1224, kIndexEnd, 0.8);
 
+    const double pitch = continued ? kContinuedPitch : kFirstPagePitch;
     double y = 1194;
-    for (std::size_t i = first; i < end; ++i, y -= kRowPitch) {
+    for (std::size_t i = first; i < end; ++i, y -= pitch) {
         const Sheet& sheet = result.sheets[i];
         std::string title = sheet.title;
         if (title.empty()) title = sheet.kind == "raster" ? "Scanned sheet" : "—";
         const auto callOuts = counts.callOuts.find(sheet.label);
         const auto conflicts = counts.conflicts.find(sheet.label);
         page.text(f.sansBold, 13, palette::ink, kLeft, y, cleanText(f.sansBold, sheet.label));
-        page.text(f.sans, 13, palette::ink, kTitleX, y, fitText(f.sans, title, 13, 840.88));
+        // A second reading of the title block that disagrees shows at the end of the title.
+        const auto doubt = std::find_if(sheet.notes.begin(), sheet.notes.end(),
+                                        [](const SheetNote& n) { return n.verify; });
+        double titleWidth = kTitleWidth;
+        if (doubt != sheet.notes.end()) {
+            const std::string note = fitText(f.sans, "VERIFY: " + doubt->text, 13, kTitleWidth / 2);
+            const double noteWidth = f.sans.width(note, 13);
+            page.text(f.sans, 13, palette::flag, kTitleX + kTitleWidth - noteWidth, y, note);
+            titleWidth -= noteWidth + 16;
+        }
+        page.text(f.sans, 13, palette::ink, kTitleX, y, fitText(f.sans, title, 13, titleWidth));
         page.text(
             f.sans, 13, palette::ink, kCallOutsX, y,
             fmt::format("{}", callOuts == counts.callOuts.end() ? 0 : callOuts->second.size()));

@@ -1,14 +1,18 @@
 #include "deliverables/overlay/overlay_pdf.hpp"
 
-#include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 
+#include <new>
+#include <optional>
 #include <stdexcept>
 
 #include "deliverables/overlay/page_marks.hpp"
 #include "deliverables/overlay/sheet_marks.hpp"
 #include "deliverables/pdfkit/brand_fonts.hpp"
+#include "deliverables/pdfkit/kit_error.hpp"
 #include "deliverables/pdfkit/pdf_document.hpp"
+#include "pdf/clean_copy.hpp"
+#include "pdf/document.hpp"
 #include "result/index_page_count.hpp"
 
 namespace tessary {
@@ -18,19 +22,36 @@ using namespace overlay;
 
 namespace {
 
-std::vector<unsigned char> markUp(QPDF& pdf, const TakeoffResult& result, const BrandAssets& assets,
-                                  const OverlayPageCallback& onPage, std::chrono::system_clock::time_point now,
-                                  std::size_t sizeHint) {
+constexpr const char* kDamaged = "The plan set could not be marked up: part of the PDF is damaged.";
+
+// The PDF library finds other pages in the file than the engine reads from it, or pages it
+// cannot read as pages at all (a lost object, a number where a page should be).
+struct PagesNotAsRead : std::exception {};
+
+struct MarkUp {
+    const TakeoffResult& result;
+    const BrandAssets& assets;
+    const OverlayPageCallback& onPage;
+    std::chrono::system_clock::time_point now;
+    std::optional<int> readerPages; // what the engine reads from the plan set, when it reads it
+};
+
+std::vector<unsigned char> markUp(QPDF& pdf, const MarkUp& job, std::size_t sizeHint) {
+    const TakeoffResult& result = job.result;
     QPDFPageDocumentHelper document(pdf);
     document.pushInheritedAttributesToPage();
-    const std::unique_ptr<BrandFontSet> fonts = embedBrandFonts(pdf, assets);
+    const std::unique_ptr<BrandFontSet> fonts = embedBrandFonts(pdf, job.assets);
     const int indexPages = indexPageCount(result);
 
     const std::vector<QPDFPageObjectHelper> pages = document.getAllPages();
     const int pageCount = static_cast<int>(pages.size());
+    if (job.readerPages && *job.readerPages != pageCount) throw PagesNotAsRead();
+    for (QPDFPageObjectHelper page : pages)
+        if (!page.getObjectHandle().isDictionary()) throw PagesNotAsRead();
+
     const std::vector<PageMarks> marks = groupMarksByPage(result, pageCount);
     for (int p = 0; p < pageCount; ++p) {
-        if (onPage) onPage(p + 1, pageCount);
+        if (job.onPage) job.onPage(p + 1, pageCount);
         const std::size_t at = std::size_t(p);
         QPDFPageObjectHelper page = pages[at];
         const PageGeometry geometry = readPageGeometry(page);
@@ -44,10 +65,44 @@ std::vector<unsigned char> markUp(QPDF& pdf, const TakeoffResult& result, const 
         canvas.finish();
     }
 
-    insertIndexPages(pdf, *fonts, result, indexPages, now);
-    setOverlayInformation(pdf, result, now);
+    labelIndexPages(pdf, indexPages, pageCount);
+    insertIndexPages(pdf, *fonts, result, indexPages, job.now);
+    setOverlayInformation(pdf, result, job.now);
     fonts->writeSubsets();
     return savePdf(pdf, "Overlay.pdf", sizeHint);
+}
+
+std::vector<unsigned char> markUpBytes(const std::vector<unsigned char>& bytes, const MarkUp& job) {
+    std::unique_ptr<QPDF> pdf = openPdfTolerantly(bytes);
+    // The overlay is the plan set plus its marks, a few per cent more.
+    return markUp(*pdf, job, bytes.size() + bytes.size() / 8 + (1 << 20));
+}
+
+// The plan-set bytes as the engine's reader takes them, shared without a copy for the call.
+std::shared_ptr<const std::vector<unsigned char>> lent(const std::vector<unsigned char>& bytes) {
+    return {std::shared_ptr<const void>(), &bytes};
+}
+
+std::optional<int> readerPageCount(const std::vector<unsigned char>& planSet) {
+    try {
+        return pdf::Document::open(lent(planSet))->pageCount();
+    } catch (const pdf::PdfError&) {
+        return std::nullopt;
+    }
+}
+
+// A failed mark-up as one plain sentence: our own sentences and running out of memory pass as
+// they are; whatever the PDF library threw about the file becomes kDamaged.
+[[noreturn]] void rethrowPlain(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const KitError&) {
+        throw;
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (...) {
+        throw std::runtime_error(kDamaged);
+    }
 }
 
 } // namespace
@@ -56,17 +111,22 @@ std::vector<unsigned char> writeOverlayPdf(const std::vector<unsigned char>& pla
                                            const TakeoffResult& result, const BrandAssets& assets,
                                            const OverlayPageCallback& onPage,
                                            std::chrono::system_clock::time_point now) {
-    std::unique_ptr<QPDF> pdf = openPdfTolerantly(planSet);
-    // The library reports damage it meets while the pages are changed with its own exception types.
+    const MarkUp job{result, assets, onPage, now, readerPageCount(planSet)};
+    std::exception_ptr failure;
     try {
-        // The overlay is the plan set plus its marks, a few per cent more.
-        return markUp(*pdf, result, assets, onPage, now, planSet.size() + planSet.size() / 8 + (1 << 20));
-    } catch (const QPDFExc&) {
-        throw std::runtime_error(
-            "The plan set could not be marked up: part of the PDF is damaged.");
-    } catch (const std::logic_error&) {
-        throw std::runtime_error(
-            "The plan set could not be marked up: part of the PDF is damaged.");
+        return markUpBytes(planSet, job);
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!job.readerPages) rethrowPlain(failure);
+    // The library could not take the file as it is, or found other pages in it than the engine
+    // read: mark up the engine's own clean copy, which holds exactly the pages it read.
+    try {
+        return markUpBytes(pdf::cleanCopy(lent(planSet)), job);
+    } catch (...) {
+        rethrowPlain(std::current_exception());
     }
 }
 

@@ -35,6 +35,11 @@ void addSheetBand(QPDFPageObjectHelper page, const pdfkit::PageGeometry& geometr
                   pdfkit::PageCanvas& canvas, pdfkit::BrandFontSet& fonts, const PageMarks& marks,
                   const BandFacts& facts);
 
+// When the plan set labels its pages, labels the index pages "Index 1", "Index 2" … and moves
+// the sheets' own labels past them; a plan set without page labels is given none. Called
+// before the index pages are inserted.
+void labelIndexPages(QPDF& pdf, int indexPages, int sheetPages);
+
 // Inserts the index pages in front of the first page.
 void insertIndexPages(QPDF& pdf, pdfkit::BrandFontSet& fonts, const TakeoffResult& result,
                       int indexPages, std::chrono::system_clock::time_point now);

@@ -5,8 +5,8 @@
 #include <hb.h>
 
 #include <memory>
-#include <stdexcept>
 
+#include "deliverables/pdfkit/kit_error.hpp"
 #include "deliverables/pdfkit/utf8.hpp"
 
 namespace tessary::pdfkit {
@@ -24,7 +24,7 @@ std::string subsetFont(const std::string& sfnt, const std::map<unsigned, char32_
               hb_blob_destroy);
     Face face(hb_face_create(blob.get(), 0), hb_face_destroy);
     SubsetInput input(hb_subset_input_create_or_fail(), hb_subset_input_destroy);
-    if (!input) throw std::runtime_error("A brand font could not be embedded: out of memory.");
+    if (!input) throw KitError("A brand font could not be embedded: out of memory.");
     hb_set_t* glyphSet = hb_subset_input_glyph_set(input.get());
     hb_set_add(glyphSet, 0);
     for (const auto& [glyph, c] : glyphs)
@@ -35,13 +35,12 @@ std::string subsetFont(const std::string& sfnt, const std::map<unsigned, char32_
     hb_subset_input_set_flags(input.get(), HB_SUBSET_FLAGS_RETAIN_GIDS);
     Face subset(hb_subset_or_fail(face.get(), input.get()), hb_face_destroy);
     if (!subset)
-        throw std::runtime_error(
-            "A brand font could not be embedded: its subset could not be made.");
+        throw KitError("A brand font could not be embedded: its subset could not be made.");
     Blob out(hb_face_reference_blob(subset.get()), hb_blob_destroy);
     unsigned length = 0;
     const char* data = hb_blob_get_data(out.get(), &length);
     if (length < 12)
-        throw std::runtime_error("A brand font could not be embedded: its subset came out empty.");
+        throw KitError("A brand font could not be embedded: its subset came out empty.");
     return std::string(data, length);
 }
 
@@ -93,7 +92,7 @@ EmbeddedFont::EmbeddedFont(QPDF& pdf, std::string_view fontBytes)
     : FontMetrics(fontBytes), pdf_(pdf),
       type0_(pdf.makeIndirectObject(QPDFObjectHandle::newDictionary())) {
     if (glyphCount() > 0xFFFF)
-        throw std::runtime_error("A brand font could not be embedded: it has too many glyphs.");
+        throw KitError("A brand font could not be embedded: it has too many glyphs.");
 }
 
 std::string EmbeddedFont::encode(std::string_view text) {

@@ -3,8 +3,9 @@
 #include <png.h>
 
 #include <cstring>
-#include <stdexcept>
 #include <string>
+
+#include "deliverables/pdfkit/kit_error.hpp"
 
 namespace tessary::pdfkit {
 namespace {
@@ -29,12 +30,12 @@ EmbeddedImage embedPng(QPDF& pdf, std::string_view png) {
     std::memset(&decoded, 0, sizeof decoded);
     decoded.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&decoded, png.data(), png.size()))
-        throw std::runtime_error("The product mark could not be read: it is not a PNG image.");
+        throw KitError("The product mark could not be read: it is not a PNG image.");
     decoded.format = PNG_FORMAT_RGBA;
     std::string rgba(PNG_IMAGE_SIZE(decoded), '\0');
     if (!png_image_finish_read(&decoded, nullptr, rgba.data(), 0, nullptr)) {
         png_image_free(&decoded);
-        throw std::runtime_error("The product mark could not be read: its PNG data is damaged.");
+        throw KitError("The product mark could not be read: its PNG data is damaged.");
     }
     const auto width = static_cast<int>(decoded.width), height = static_cast<int>(decoded.height);
     const std::size_t pixels = std::size_t(decoded.width) * decoded.height;

@@ -13,7 +13,7 @@ struct EmbeddedImage {
     int height = 0;
 };
 
-// Throws std::runtime_error with one plain sentence when the bytes are not a readable PNG.
+// Throws KitError with one plain sentence when the bytes are not a readable PNG.
 EmbeddedImage embedPng(QPDF& pdf, std::string_view png);
 
 } // namespace tessary::pdfkit

@@ -5,8 +5,7 @@
 #include FT_ADVANCES_H
 #include FT_TRUETYPE_TABLES_H
 
-#include <stdexcept>
-
+#include "deliverables/pdfkit/kit_error.hpp"
 #include "deliverables/pdfkit/utf8.hpp"
 #include "deliverables/pdfkit/woff_to_sfnt.hpp"
 
@@ -24,11 +23,11 @@ struct FontMetrics::Face {
 FontMetrics::FontMetrics(std::string_view fontBytes)
     : sfnt_(sfntFromWoff(fontBytes)), face_(std::make_unique<Face>()) {
     if (FT_Init_FreeType(&face_->library) != 0)
-        throw std::runtime_error("The font engine could not be started.");
+        throw KitError("The font engine could not be started.");
     if (FT_New_Memory_Face(face_->library, reinterpret_cast<const FT_Byte*>(sfnt_.data()),
                            static_cast<FT_Long>(sfnt_.size()), 0, &face_->face) != 0 ||
         !FT_IS_SFNT(face_->face) || face_->face->units_per_EM == 0 || face_->face->num_glyphs <= 0)
-        throw std::runtime_error("A brand font could not be read: it is not a TrueType font.");
+        throw KitError("A brand font could not be read: it is not a TrueType font.");
     advances_.assign(static_cast<std::size_t>(face_->face->num_glyphs), -1);
 }
 

@@ -11,7 +11,7 @@ namespace tessary::pdfkit {
 
 class FontMetrics {
 public:
-    // Throws std::runtime_error with one plain sentence when the bytes are not a usable font.
+    // Throws KitError with one plain sentence when the bytes are not a usable font.
     explicit FontMetrics(std::string_view fontBytes);
     ~FontMetrics();
     FontMetrics(const FontMetrics&) = delete;

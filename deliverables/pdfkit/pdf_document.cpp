@@ -9,8 +9,9 @@
 #include <sys/mman.h>
 
 #include <cstdint>
-#include <stdexcept>
 #include <string>
+
+#include "deliverables/pdfkit/kit_error.hpp"
 
 namespace tessary::pdfkit {
 namespace {
@@ -59,12 +60,11 @@ std::unique_ptr<QPDF> openPdfTolerantly(const std::vector<unsigned char>& bytes)
                                bytes.size());
     } catch (const QPDFExc& e) {
         if (e.getErrorCode() == qpdf_e_password)
-            throw std::runtime_error(
-                "The plan set is locked with a password, so it cannot be marked up.");
-        throw std::runtime_error(
+            throw KitError("The plan set is locked with a password, so it cannot be marked up.");
+        throw KitError(
             "The plan set could not be opened for marking up: it is not a readable PDF.");
     } catch (const std::exception&) {
-        throw std::runtime_error(
+        throw KitError(
             "The plan set could not be opened for marking up: it is not a readable PDF.");
     }
     return pdf;
@@ -92,8 +92,8 @@ std::vector<unsigned char> savePdf(QPDF& pdf, const char* what, std::size_t size
         writer.write();
         return out;
     } catch (const std::exception&) {
-        throw std::runtime_error(std::string(what) +
-                                 " could not be written: the PDF library failed to save it.");
+        throw KitError(std::string(what) +
+                       " could not be written: the PDF library failed to save it.");
     }
 }
 

@@ -12,7 +12,7 @@ namespace tessary::pdfkit {
 // Opens a plan set as tolerantly as the library allows: damaged cross-reference tables and
 // invalid objects are recovered without warnings on the console, a password that only limits
 // changes is ignored, and the document information is left as it is. The bytes must outlive
-// the document. Throws std::runtime_error with one plain sentence when it cannot be opened
+// the document. Throws KitError with one plain sentence when it cannot be opened
 // (not a PDF, or locked with a password needed to read it).
 std::unique_ptr<QPDF> openPdfTolerantly(const std::vector<unsigned char>& bytes);
 
@@ -20,7 +20,7 @@ std::unique_ptr<QPDF> openPdfTolerantly(const std::vector<unsigned char>& bytes)
 std::unique_ptr<QPDF> newPdfDocument();
 
 // The document saved unencrypted with object streams; `sizeHint` is the expected size in bytes.
-// Throws std::runtime_error with one plain sentence naming `what` when it cannot be written.
+// Throws KitError with one plain sentence naming `what` when it cannot be written.
 std::vector<unsigned char> savePdf(QPDF& pdf, const char* what, std::size_t sizeHint = 1 << 20);
 
 } // namespace tessary::pdfkit

@@ -3,8 +3,9 @@
 #include <zlib.h>
 
 #include <cstdint>
-#include <stdexcept>
 #include <vector>
+
+#include "deliverables/pdfkit/kit_error.hpp"
 
 namespace tessary::pdfkit {
 namespace {
@@ -30,7 +31,7 @@ void write16(std::string& s, std::size_t at, uint16_t v) {
 }
 
 [[noreturn]] void damaged() {
-    throw std::runtime_error("A brand font could not be read: its WOFF data is damaged.");
+    throw KitError("A brand font could not be read: its WOFF data is damaged.");
 }
 
 struct TableEntry {

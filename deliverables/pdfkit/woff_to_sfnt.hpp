@@ -7,7 +7,7 @@
 namespace tessary::pdfkit {
 
 // The sfnt bytes of a WOFF font; any other font is returned as it is. Throws
-// std::runtime_error with one plain sentence when the WOFF data is damaged.
+// KitError with one plain sentence when the WOFF data is damaged.
 std::string sfntFromWoff(std::string_view font);
 
 } // namespace tessary::pdfkit

@@ -6,10 +6,18 @@ namespace tessary::schedule {
 
 namespace {
 
+// The last column holds what a second reading of the title block filled in or reads otherwise.
 const Columns kColumns = {
-    {"Page", "p", 7},    {"Sheet", "s", 10}, {"Title", "t", 44},
-    {"Scale", "sc", 16}, {"Kind", "k", 10},  {"Size (in)", "z", 12},
+    {"Page", "p", 7},    {"Sheet", "s", 10}, {"Title", "t", 44},       {"Scale", "sc", 16},
+    {"Kind", "k", 10},   {"Size (in)", "z", 12}, {"Title block notes", "n", 60},
 };
+
+std::string notesOf(const Sheet& sheet) {
+    std::string text;
+    for (const SheetNote& note : sheet.notes)
+        text += (text.empty() ? "" : "; ") + std::string(note.verify ? "VERIFY: " : "") + note.text;
+    return text;
+}
 
 } // namespace
 
@@ -24,6 +32,7 @@ void writeSheetIndexSheet(lxw_workbook* workbook, StyleBook& styles, const Takeo
         cells.text("sc", s.scale.value_or(""));
         cells.text("k", s.kind == "raster" ? "scanned" : s.kind);
         cells.text("z", shortest(s.widthIn) + " x " + shortest(s.heightIn));
+        cells.text("n", notesOf(s));
         cells.write(sheet, styles, row++);
     }
 }

@@ -23,6 +23,7 @@ using namespace pdfkit;
 namespace {
 
 constexpr double kLeft = 54, kRight = 558, kColumnRight = 294, kRightColumn = 318;
+constexpr double kColumnWidth = kColumnRight - kLeft;
 // The least space between a label and the amount ending on its row.
 constexpr double kGap = 8;
 
@@ -55,8 +56,15 @@ double drawHeading(SummaryPage& page, const TakeoffResult& result,
     const std::vector<std::string> name = wrapText(f.serif, result.planSet.name, 18, 504);
     for (std::size_t i = 0; i < std::min<std::size_t>(name.size(), 2); ++i, y -= 22)
         page.text(f.serif, 18, palette::ink, kLeft, y, name[i]);
+    // Sheets whose title block reads otherwise than the sheet index are counted beside the
+    // sheets; the notes themselves are in the report and the overlay's index.
+    const auto doubted = std::count_if(result.sheets.begin(), result.sheets.end(), [](const Sheet& s) {
+        return std::any_of(s.notes.begin(), s.notes.end(), [](const SheetNote& n) { return n.verify; });
+    });
+    const std::string doubts =
+        doubted == 0 ? "" : fmt::format(" · {} title block{} to verify", doubted, doubted == 1 ? "" : "s");
     page.text(f.sans, 9.5, palette::ink3, kLeft, y,
-              cleanText(f.sans, fmt::format("{} sheets · {}", result.sheets.size(),
+              cleanText(f.sans, fmt::format("{} sheets{} · {}", result.sheets.size(), doubts,
                                             longDate(finishedTime(result.finishedAt, now)))));
     y -= 22;
     page.rule(y);
@@ -89,7 +97,7 @@ double drawFigures(SummaryPage& page, const TakeoffResult& result, int64_t elaps
     return y - 26;
 }
 
-double drawQuantities(SummaryPage& page, const TakeoffResult& result, double L) {
+double drawTotals(SummaryPage& page, const TakeoffResult& result, double L) {
     BrandFontSet& f = page.f;
     page.text(f.serif, 13, palette::ink, kLeft, L, "Quantities by category");
     L -= 18;
@@ -107,22 +115,32 @@ double drawQuantities(SummaryPage& page, const TakeoffResult& result, double L) 
                           fitText(f.sans, amount, 9.5, kColumnRight - 66));
         L -= 14;
     }
+    return L;
+}
+
+// The first nine items with a unit other than EA, in the column starting at x; the baseline
+// below them is returned.
+double drawStatedQuantities(SummaryPage& page, const TakeoffResult& result, double x, double y) {
+    BrandFontSet& f = page.f;
     std::vector<const Item*> stated;
     for (const Item& item : result.items)
         if (item.unit != "EA" && stated.size() < 9) stated.push_back(&item);
-    if (stated.empty()) return L;
-    L -= 8;
-    page.text(f.serif, 13, palette::ink, kLeft, L, "Stated quantities");
-    L -= 18;
+    if (stated.empty()) return y;
+    y -= 8;
+    page.text(f.serif, 13, palette::ink, x, y, "Stated quantities");
+    y -= 18;
     for (const Item* item : stated) {
-        page.text(f.sans, 9.5, palette::ink, kLeft, L,
-                  fitText(f.sans, item->description, 9.5, 150));
-        std::string amount = fmt::format("{} {}", formatNumber(item->quantity), item->unit);
+        page.text(f.sans, 9.5, palette::ink, x, y, fitText(f.sans, item->description, 9.5, 150));
+        // A quantity the plans do not state is not a zero.
+        std::string amount = item->quantityKnown
+                                 ? fmt::format("{} {}", formatNumber(item->quantity), item->unit)
+                                 : "not stated";
         if (item->status == "VERIFY") amount += " · verify";
-        page.textEndingAt(f.sans, 9.5, palette::ink2, kColumnRight, L, cleanText(f.sans, amount));
-        L -= 14;
+        page.textEndingAt(f.sans, 9.5, palette::ink2, x + kColumnWidth, y,
+                          cleanText(f.sans, amount));
+        y -= 14;
     }
-    return L;
+    return y;
 }
 
 double drawSiteData(SummaryPage& page, const TakeoffResult& result, double R) {
@@ -226,9 +244,13 @@ std::vector<unsigned char> writeSummaryPdf(const TakeoffResult& result, const Br
 
     double y = drawHeading(page, result, now);
     y = drawFigures(page, result, elapsedMs, y);
-    const double L = drawQuantities(page, result, y);
+    const double L = drawTotals(page, result, y);
     const double R = drawSiteData(page, result, y);
-    drawConflicts(page, result, drawUncounted(page, result, std::min(L, R) - 16));
+    // The stated quantities go under whichever column ends higher, so that the conflicts start
+    // as high up the page as the two columns allow.
+    const double end = L >= R ? std::min(drawStatedQuantities(page, result, kLeft, L), R)
+                              : std::min(L, drawStatedQuantities(page, result, kRightColumn, R));
+    drawConflicts(page, result, drawUncounted(page, result, end - 16));
     drawFooter(page);
     canvas.finish();
     QPDFPageDocumentHelper(*pdf).addPage(pageObject, false);

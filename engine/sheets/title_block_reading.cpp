@@ -25,15 +25,17 @@ struct ReadLine {
     double angle = 0, size = 0;
     double u = 0, v = 0, uEnd = 0;  // along the line's direction, and down from it
     double corner = 0;              // nearness to the displayed sheet's bottom-right corner, 0…2
-    bool inZone = false;
     std::optional<FieldCaption> caption;
 };
 
-// The page's lines measured for the reading; captions are looked for only when asked.
-std::vector<ReadLine> readLines(const PageModel& page, bool withCaptions) {
+// The lines of the page's edge (the right 28 % and the bottom 25 % of the displayed sheet),
+// where title blocks stand, measured for the reading; captions are looked for only when asked.
+std::vector<ReadLine> edgeLines(const PageModel& page, bool withCaptions) {
     std::vector<ReadLine> lines;
     for (std::size_t i = 0; i < page.lines.size(); ++i) {
         const TextLine& t = page.lines[i];
+        const ViewPoint c = toView(page, (t.x0 + t.x1) / 2, (t.y0 + t.y1) / 2);
+        if (!(c.vx > 0.72 * c.vw || c.vy > 0.75 * c.vh)) continue;
         ReadLine r;
         r.index = i;
         r.text = squish(t.text);
@@ -44,10 +46,8 @@ std::vector<ReadLine> readLines(const PageModel& page, bool withCaptions) {
         r.u = t.x * std::cos(a) + t.y * std::sin(a);
         r.v = t.x * std::sin(a) - t.y * std::cos(a);
         r.uEnd = r.u + t.w;
-        const ViewPoint c = toView(page, (t.x0 + t.x1) / 2, (t.y0 + t.y1) / 2);
         r.corner = c.vx / c.vw + c.vy / c.vh;
-        r.inZone = c.vx > 0.72 * c.vw || c.vy > 0.75 * c.vh;
-        if (r.inZone && withCaptions) r.caption = fieldCaption(r.text);
+        if (withCaptions) r.caption = fieldCaption(r.text);
         lines.push_back(std::move(r));
     }
     return lines;
@@ -90,7 +90,7 @@ std::optional<std::string> valueFor(TitleBlockFieldKind kind, const std::string&
 class Reader {
 public:
     Reader(const PageModel& page, const std::set<std::string>& repeated)
-        : page_(page), lines_(readLines(page, true)), repeated_(repeated) {}
+        : page_(page), lines_(edgeLines(page, true)), repeated_(repeated) {}
 
     TitleBlockReading read() {
         TitleBlockReading reading;
@@ -139,7 +139,7 @@ private:
         double bestDistance = 0;
         const bool mayBeAbove = kind == TitleBlockFieldKind::Number || kind == TitleBlockFieldKind::Scale;
         for (const ReadLine& l : lines_) {
-            if (&l == &c || l.caption || !sameDirection(l, c) || !valueFor(kind, l.text)) continue;
+            if (&l == &c || l.caption || !sameDirection(l, c)) continue;
             const double dv = l.v - c.v;
             const double big = std::max(c.size, l.size);
             double distance = -1;
@@ -150,7 +150,7 @@ private:
                 distance = dv + 0.25 * std::fabs(l.u - c.u);
             else if (mayBeAbove && -dv >= 0.5 * c.size && -dv <= 1.5 * c.size + 1.2 * l.size && inColumn(c, l))
                 distance = -dv + 0.25 * std::fabs(l.u - c.u) + c.size;
-            if (distance >= 0 && (!best || distance < bestDistance)) {
+            if (distance >= 0 && (!best || distance < bestDistance) && valueFor(kind, l.text)) {
                 best = &l;
                 bestDistance = distance;
             }
@@ -217,14 +217,13 @@ private:
     // well above the small type around it.
     std::optional<TitleBlockField> standaloneNumber() {
         std::vector<double> sizes;
-        for (const ReadLine& l : lines_)
-            if (l.inZone) sizes.push_back(l.size);
+        for (const ReadLine& l : lines_) sizes.push_back(l.size);
         if (sizes.empty()) return std::nullopt;
         std::nth_element(sizes.begin(), sizes.begin() + sizes.size() / 2, sizes.end());
         const double median = sizes[sizes.size() / 2];
         const ReadLine* best = nullptr;
         for (const ReadLine& l : lines_) {
-            if (!l.inZone || l.caption || l.size < 1.8 * median) continue;
+            if (l.caption || l.size < 1.8 * median) continue;
             const auto number = sheetNumberOf(l.text);
             // A bare year or count is no sheet number without a caption.
             if (!number || number->find_first_not_of("0123456789") == std::string::npos) continue;
@@ -246,14 +245,15 @@ private:
         const double reach = std::min(16 * n.size, 420.0);
         std::vector<std::pair<const ReadLine*, double>> near;  // line, distance from the number
         for (const ReadLine& l : lines_) {
-            if (&l == &n || l.caption || !sameDirection(l, n) || !valueFor(TitleBlockFieldKind::Title, l.text)) continue;
+            if (&l == &n || l.caption || !sameDirection(l, n)) continue;
             const double above = n.v - l.v;
-            if (above >= 0.5 * n.size && above <= reach &&
-                std::fabs((l.u + l.uEnd) / 2 - (n.u + n.uEnd) / 2) <= std::max(n.uEnd - n.u, l.uEnd - l.u))
-                near.emplace_back(&l, above);
-            else if (above >= -0.5 * n.size && above <= 2.5 * n.size && l.uEnd <= n.u + n.size &&
-                     n.u - l.uEnd <= 8 * n.size && !inRowOfLikeLines(l))
-                near.emplace_back(&l, std::hypot(above, n.u - l.uEnd));
+            const bool inColumn = above >= 0.5 * n.size && above <= reach &&
+                                  std::fabs((l.u + l.uEnd) / 2 - (n.u + n.uEnd) / 2) <= std::max(n.uEnd - n.u, l.uEnd - l.u);
+            const bool onRow = !inColumn && above >= -0.5 * n.size && above <= 2.5 * n.size &&
+                               l.uEnd <= n.u + n.size && n.u - l.uEnd <= 8 * n.size;
+            if ((!inColumn && !onRow) || !valueFor(TitleBlockFieldKind::Title, l.text) || (onRow && inRowOfLikeLines(l)))
+                continue;
+            near.emplace_back(&l, inColumn ? above : std::hypot(above, n.u - l.uEnd));
         }
         double largest = 0;
         for (const auto& [l, distance] : near) largest = std::max(largest, l->size);
@@ -301,7 +301,7 @@ private:
         const ReadLine* best = nullptr;
         double bestDistance = 0;
         for (const ReadLine& l : lines_) {
-            if (!l.inZone || l.caption || !scaleIn(l.text) || profile.test(l.text)) continue;
+            if (l.caption || !scaleIn(l.text) || profile.test(l.text)) continue;
             const TextLine& t = page_.lines[l.index];
             const double distance =
                 numberLine_ ? std::hypot(t.x - page_.lines[numberLine_->index].x, t.y - page_.lines[numberLine_->index].y)
@@ -325,24 +325,27 @@ private:
     }
 
     // A scale the title block does not state: the one every view title of the sheet states.
+    // Any line of the page may be a view title; only those with an equals sign or a colon can
+    // state a scale this way.
     std::optional<TitleBlockField> viewScale() const {
         static const Regex profile("HORZ|VERT|HORIZ", "i");
         static const Regex asNoted(R"(^(?:AS\s|N\.?T\.?S|NOT\s)|INDICAD)", "i");
-        const ReadLine* first = nullptr;
+        std::optional<std::size_t> first;
         std::string scale;
-        for (const ReadLine& l : lines_) {
-            const auto found = scaleIn(l.text);
-            if (!found || profile.test(l.text) || asNoted.test(*found)) continue;
+        for (std::size_t i = 0; i < page_.lines.size(); ++i) {
+            const std::string& text = page_.lines[i].text;
+            if (text.find_first_of("=:") == std::string::npos) continue;
+            const auto found = scaleIn(text);
+            if (!found || profile.test(text) || asNoted.test(*found)) continue;
             if (first && comparableValue(*found) != comparableValue(scale)) return std::nullopt;
             if (!first) {
-                first = &l;
+                first = i;
                 scale = *found;
             }
         }
         if (!first) return std::nullopt;
-        TitleBlockField field = fieldOf(scale, "", {first});
-        field.inViews = true;
-        return field;
+        const TextLine& t = page_.lines[*first];
+        return TitleBlockField{scale, "", t.x0, t.y0, t.x1, t.y1, true};
     }
 
     const PageModel& page_;
@@ -361,8 +364,8 @@ std::set<std::string> repeatedTitleBlockLines(const std::vector<PageModel>& page
     std::map<std::string, int> sheetsWith;
     for (const PageModel& page : pages) {
         std::set<std::string> seen;
-        for (const ReadLine& l : readLines(page, false))
-            if (l.inZone) seen.insert(toUpper(l.text));
+        for (const ReadLine& l : edgeLines(page, false))
+            seen.insert(toUpper(l.text));
         for (const std::string& text : seen) ++sheetsWith[text];
     }
     std::set<std::string> repeated;

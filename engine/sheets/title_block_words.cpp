@@ -1,5 +1,7 @@
 #include "sheets/title_block_words.hpp"
 
+#include <algorithm>
+
 #include "common/regex.hpp"
 #include "common/text.hpp"
 
@@ -46,9 +48,25 @@ const Regex& sheetOfSheets() {
     return pattern;
 }
 
+// Whether the text's first word can open a caption: most lines of a sheet are passed over
+// here, before any pattern runs.
+bool mayOpenWithCaption(std::string_view text) {
+    static const std::vector<std::string> firstWords = {
+        "SHEET", "SHT", "DWG", "DRG", "DRAWING", "PLAN", "PLANNR", "PLANNUMMER", "PLANINHALT",
+        "PLANBEZEICHNUNG", "PLANO", "BLATT", "N°", "Nº", "NO", "LÁMINA", "LAMINA", "HOJA",
+        "TITLE", "INHALT", "CONTENIDO", "TÍTULO", "TITULO", "NOMBRE", "SCALE", "MASSSTAB",
+        "MAßSTAB", "MAẞSTAB", "ESCALA", "ESC", "PROJECT", "PROJEKT", "BAUVORHABEN", "PROYECTO",
+        "OBRA", "JOB"};
+    const std::size_t end = text.find_first_of(" :.#-");
+    const std::string first = toUpper(text.substr(0, end));
+    return std::find(firstWords.begin(), firstWords.end(), first) != firstWords.end();
+}
+
 } // namespace
 
 std::optional<FieldCaption> fieldCaption(std::string_view text) {
+    const std::string_view trimmed = text.substr(std::min(text.find_first_not_of(' '), text.size()));
+    if (!mayOpenWithCaption(trimmed)) return std::nullopt;
     const std::string upper = toUpper(squish(text));
     // Upper-casing keeps every character's length, so offsets into `upper` are offsets into
     // the line as printed.

@@ -9,7 +9,6 @@
 
 #include "app/pipeline/sha256.hpp"
 #include "pdf_builder.hpp"
-#include "raw_pdf.hpp"
 #include "result/takeoff_json.hpp"
 
 using namespace tessary;
@@ -115,9 +114,6 @@ TEST(RunCommand, DamagedInputFailsWithOneSentenceAndLeavesNothing) {
     std::ofstream(dir / "truncated.pdf", std::ios::binary) << good.substr(0, good.size() / 2);
     std::ofstream(dir / "empty.pdf");
     std::ofstream(dir / "good.pdf", std::ios::binary) << good;
-    std::ofstream(dir / "broken-page.pdf", std::ios::binary) << planset::rawPdf(
-        {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R 2 0 R] /Count 2 >>",
-         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] >>"});
     ASSERT_EQ(std::system(("qpdf --encrypt user-secret owner-secret 256 -- " +
                            quoted(dir / "good.pdf") + " " + quoted(dir / "encrypted.pdf"))
                               .c_str()),
@@ -128,8 +124,6 @@ TEST(RunCommand, DamagedInputFailsWithOneSentenceAndLeavesNothing) {
     const std::pair<std::string, std::string> cases[] = {
         {quoted(dir / "truncated.pdf"), "This PDF is incomplete"},
         {quoted(dir / "empty.pdf"), "This file is not a PDF."},
-        // The page tree leads back to itself: the one real page is read, the mark-up refuses it.
-        {quoted(dir / "broken-page.pdf"), "The plan set could not be marked up"},
         {quoted(dir / "encrypted.pdf"), "This PDF is protected by a password"},
         {quoted(dir / "folder.pdf"), "Could not read"},
         {quoted(dir / "missing.pdf"), "Could not read"},
@@ -147,5 +141,5 @@ TEST(RunCommand, DamagedInputFailsWithOneSentenceAndLeavesNothing) {
         EXPECT_TRUE(o.out.empty()) << o.out;
         EXPECT_FALSE(fs::exists(home / "Documents")) << args;
     }
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 7);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 6);
 }

@@ -126,6 +126,21 @@ No conflicts found between sheets.
     EXPECT_EQ(writeDiscrepancies(r), expected);
 }
 
+TEST(Discrepancies, SheetIndexNotesFollowTheNotes) {
+    LocalZone utc("UTC");
+    TakeoffResult r = sampleTakeoff();
+    r.sheets[0].notes = {{"Title block reads SITE AND PAVING PLAN", true}};
+    r.sheets[2].notes = {{"Sheet number read from the title block's DWG NO. field", false}};
+    const std::string report = writeDiscrepancies(r);
+    const std::string section = "## Sheet index notes\n\n"
+                                "- VERIFY C-1: Title block reads SITE AND PAVING PLAN\n"
+                                "- Page 3: Sheet number read from the title block's DWG NO. field\n\n";
+    const std::size_t at = report.find(section);
+    ASSERT_NE(at, std::string::npos) << report;
+    EXPECT_LT(report.find("## Notes"), at);
+    EXPECT_EQ(writeDiscrepancies(sampleTakeoff()).find("## Sheet index notes"), std::string::npos);
+}
+
 TEST(Discrepancies, OneConflictIsSingular) {
     LocalZone utc("UTC");
     TakeoffResult r = sampleTakeoff();

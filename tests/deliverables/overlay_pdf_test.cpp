@@ -1,6 +1,7 @@
 #include "deliverables/overlay/overlay_pdf.hpp"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFWriter.hh>
@@ -90,16 +91,20 @@ TEST(OverlayPdf, IndexPagesComeFirstAndEveryPageNumberCountsThem) {
             findText(firstSheet, fmt::format("Overlay page {} of {}", c.indexPages + 1, total)));
         EXPECT_TRUE(findText(pages[0], fmt::format("{}", c.indexPages + 1)));
         EXPECT_TRUE(findText(pages.back(), fmt::format("Overlay page {} of {}", total, total)));
-        // 26 rows on the first index page, 40 on each further one, 30 points apart from
-        // baseline 1194 (a full continuation page ends at 24, past the footer).
+        // 26 rows on the first index page, 30 points apart from baseline 1194, and 40 on each
+        // further one, 27 apart: a full continuation page ends at 141, its row rule clear of
+        // the footer's rule at 120.
         const auto& lastIndex = pages[std::size_t(c.indexPages - 1)];
         const std::size_t lastOnPage =
             c.indexPages == 1 ? std::size_t(std::min(c.sheets, 26))
                               : std::size_t(std::min(c.sheets, 26 + 40 * (c.indexPages - 1)));
         const auto* lastRow = findText(lastIndex, fmt::format("S-{}", lastOnPage));
         ASSERT_TRUE(lastRow);
-        const std::size_t firstOnPage = c.indexPages == 1 ? 1 : 26 + 40 * std::size_t(c.indexPages - 2) + 1;
-        EXPECT_NEAR(lastRow->y, 1194 - 30.0 * double(lastOnPage - firstOnPage), 0.5);
+        const std::size_t firstOnPage =
+            c.indexPages == 1 ? 1 : 26 + 40 * std::size_t(c.indexPages - 2) + 1;
+        const double pitch = c.indexPages == 1 ? 30 : 27;
+        EXPECT_NEAR(lastRow->y, 1194 - pitch * double(lastOnPage - firstOnPage), 0.5);
+        EXPECT_GT(lastRow->y - 10, 120);
         EXPECT_FALSE(findText(lastIndex, fmt::format("S-{}", lastOnPage + 1)));
     }
 }
@@ -292,6 +297,62 @@ TEST(OverlayPdf, IndexListsSheetsLegendConflictsAndNotesInPlainText) {
          {"Sheet index", "Riverside 'North' \"Phase 2\"", "Rim of MH-12 reads two ways",
           "Scanned sheet", "Draft count for estimator review", "Powered by Verdane"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected;
+}
+
+// A title block read two ways shows its doubt at the end of the sheet's index row; a value read
+// from the title block where the index found none does not.
+TEST(OverlayPdf, IndexRowsShowATitleBlockThatReadsOtherwise) {
+    TakeoffResult result = resultWithSheets(2);
+    result.sheets[0].title = "OWNER NAME 12 MAIN STREET FLOOR PLAN";
+    result.sheets[0].notes = {{"Sheet number read from the title block's DWG NO. field", false},
+                              {"Title block reads FLOOR PLAN", true}};
+    result.sheets[1].notes = {{"Sheet title read from the title block's TITLE field", false}};
+    const auto index = readPdf(overlayOf(planSetPdf(2), result))[0];
+    const auto* doubt = findText(index, "VERIFY: Title block reads FLOOR PLAN");
+    const auto* title = findText(index, "OWNER NAME 12 MAIN STREET FLOOR PLAN");
+    ASSERT_TRUE(doubt);
+    ASSERT_TRUE(title);
+    EXPECT_NEAR(doubt->y, title->y, 0.01);
+    EXPECT_GT(doubt->x, title->x);
+    EXPECT_FALSE(findTextContaining(index, "read from the title block"));
+}
+
+// The overlay's page label ranges as qpdf reads them: (first page index, label dictionary).
+std::vector<std::pair<int, nlohmann::json>> labelRanges(const std::vector<unsigned char>& pdf) {
+    const auto json =
+        nlohmann::json::parse(testing::runOnPdf("qpdf --json --json-key=pagelabels", pdf));
+    std::vector<std::pair<int, nlohmann::json>> ranges;
+    for (const auto& entry : json.at("pagelabels"))
+        ranges.emplace_back(entry.at("index").get<int>(), entry.at("label"));
+    return ranges;
+}
+
+TEST(OverlayPdf, APlanSetsOwnPageLabelsMovePastIndexPagesLabelledIndex) {
+    const nlohmann::json index = {{"/P", "u:Index "}, {"/S", "/D"}, {"/St", 1}};
+    struct Case {
+        int sheets;
+        std::string nums; // the plan set's /Nums, empty for none
+        std::vector<std::pair<int, nlohmann::json>> expected;
+    };
+    const Case cases[] = {
+        {3, "0 << /S /D /P (C-) >>", {{0, index}, {1, {{"/P", "u:C-"}, {"/S", "/D"}, {"/St", 1}}}}},
+        // Two index pages; roman front matter, then sheets numbered from 5.
+        {28,
+         "0 << /S /r >> 2 << /S /D /P (C-) /St 5 >>",
+         {{0, index},
+          {2, {{"/S", "/r"}, {"/St", 1}}},
+          {4, {{"/P", "u:C-"}, {"/S", "/D"}, {"/St", 5}}}}},
+        {3, "", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nums);
+        planset::PdfBuilder builder;
+        for (int i = 0; i < c.sheets; ++i)
+            builder.addPage().text(40, 40, 20, fmt::format("ORIGINAL {}", i + 1));
+        builder.setPageLabels(c.nums);
+        const auto bytes = overlayOf(builder.build(), resultWithSheets(c.sheets));
+        EXPECT_EQ(labelRanges(bytes), c.expected);
+    }
 }
 
 std::vector<unsigned char> withInformation(const std::vector<unsigned char>& pdf) {

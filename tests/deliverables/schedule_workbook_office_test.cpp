@@ -85,7 +85,8 @@ TEST(ScheduleWorkbookInOffice, EveryWorksheetOpensWithItsRows) {
         {"Site data",
          {"Item,Value,Unit,Where",
           "Total Site Area,\"43,560.5\",SF,\"C-1 @ 30.0 in right, 2.5 in down\""}},
-        {"Sheet index", {"Page,Sheet,Title,Scale,Kind,Size (in)", "3,Page 3,,,scanned,11.7 x 8.5"}},
+        {"Sheet index",
+         {"Page,Sheet,Title,Scale,Kind,Size (in),Title block notes", "3,Page 3,,,scanned,11.7 x 8.5,"}},
     };
     for (const Expected& e : sheets) {
         const fs::path csv = scratch.path() / "out" / ("Schedule-" + e.sheet + ".csv");

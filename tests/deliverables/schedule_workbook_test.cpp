@@ -96,8 +96,8 @@ TEST(ScheduleWorkbook, HeaderBlockOnEveryWorksheet) {
          {7, 60, 26, 60, 16, 70}},
         {"Site data", {"Item", "Value", "Unit", "Where"}, {36, 14, 10, 44}},
         {"Sheet index",
-         {"Page", "Sheet", "Title", "Scale", "Kind", "Size (in)"},
-         {7, 10, 44, 16, 10, 12}},
+         {"Page", "Sheet", "Title", "Scale", "Kind", "Size (in)", "Title block notes"},
+         {7, 10, 44, 16, 10, 12, 60}},
     };
     XlsxReader book(writeScheduleWorkbook(sampleTakeoff()));
     for (const Expected& e : sheets) {
@@ -374,7 +374,10 @@ TEST(ScheduleWorkbook, ConflictRows) {
 }
 
 TEST(ScheduleWorkbook, SiteDataAndSheetIndexRows) {
-    XlsxReader book(writeScheduleWorkbook(sampleTakeoff()));
+    TakeoffResult result = sampleTakeoff();
+    result.sheets[1].notes = {{"Scale read from the title block's SCALE field", false},
+                              {"Title block reads GRADING AND DRAINAGE PLAN", true}};
+    XlsxReader book(writeScheduleWorkbook(result));
 
     const XlsxSheet site = book.sheet("Site data");
     const std::vector<std::vector<std::string>> areas = {
@@ -393,13 +396,14 @@ TEST(ScheduleWorkbook, SiteDataAndSheetIndexRows) {
 
     const XlsxSheet index = book.sheet("Sheet index");
     const std::vector<std::vector<std::string>> sheets = {
-        {"1", "C-1", "Site Plan", "1\" = 30'", "vector", "36 x 24"},
-        {"2", "C-2", "Grading Plan", "", "mixed", "36 x 24"},
-        {"3", "Page 3", "", "", "scanned", "11.7 x 8.5"},
+        {"1", "C-1", "Site Plan", "1\" = 30'", "vector", "36 x 24", ""},
+        {"2", "C-2", "Grading Plan", "", "mixed", "36 x 24",
+         "Scale read from the title block's SCALE field; VERIFY: Title block reads GRADING AND DRAINAGE PLAN"},
+        {"3", "Page 3", "", "", "scanned", "11.7 x 8.5", ""},
     };
     for (std::size_t i = 0; i < sheets.size(); ++i) {
         const std::string row = std::to_string(5 + i);
-        for (std::size_t c = 0; c < 6; ++c) {
+        for (std::size_t c = 0; c < 7; ++c) {
             EXPECT_EQ(index.text(columnLetter(c) + row), sheets[i][c]);
             expectDataCell(index, columnLetter(c) + row, false);
         }

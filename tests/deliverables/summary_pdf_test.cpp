@@ -130,6 +130,18 @@ TEST(SummaryPdf, HeadingFiguresAndSectionsFollowTheResult) {
     EXPECT_TRUE(info.hasKey("/CreationDate"));
 }
 
+TEST(SummaryPdf, TitleBlocksThatReadOtherwiseAreCountedBesideTheSheets) {
+    testing::LocalZone zone("America/New_York");
+    TakeoffResult r = testing::resultWithSheets(3);
+    r.sheets[0].notes = {{"Title block reads FLOOR PLAN", true}, {"Title block's scale reads 1:50", true}};
+    r.sheets[1].notes = {{"Sheet title read from the title block's TITLE field", false}};
+    auto page = testing::readPdf(writeSummaryPdf(r, loadBrandAssets(), 400))[0];
+    EXPECT_TRUE(findText(page, "3 sheets · 1 title block to verify · December 14, 2026"));
+    r.sheets[2].notes = {{"Title block reads ROOF PLAN", true}};
+    page = testing::readPdf(writeSummaryPdf(r, loadBrandAssets(), 400))[0];
+    EXPECT_TRUE(findText(page, "3 sheets · 2 title blocks to verify · December 14, 2026"));
+}
+
 TEST(SummaryPdf, EmptySectionsSayNoneAndLongConflictListsEndWithACount) {
     TakeoffResult r = testing::resultWithSheets(1);
     r.items = {testing::itemAt(1, "trees", Location{})};

@@ -9,6 +9,9 @@
 #include <stdexcept>
 
 #include "analysis/analyze_plan_set.hpp"
+#include "deliverables/brand_assets.hpp"
+#include "deliverables/pdf_reading.hpp"
+#include "deliverables/summary/summary_pdf.hpp"
 #include "result/categories.hpp"
 #include "result/takeoff_json.hpp"
 
@@ -69,7 +72,8 @@ TEST_F(ExampleSet, SheetIndexReadsEveryTitleBlock) {
 
 TEST_F(ExampleSet, EveryPlacedItemIsFoundAsListed) {
     std::map<std::string, const Item*> byKey;
-    for (const Item& item : result().items) byKey[item.key] = &item;
+    for (const Item& item : result().items)
+        byKey[item.key] = &item;
     std::set<std::string> expectedKeys;
     for (const auto& [group, items] : expected()["items"].items()) {
         for (const Json& want : items) {
@@ -143,8 +147,9 @@ TEST_F(ExampleSet, SiteDataTotalsTruthAndNotes) {
         EXPECT_EQ(result().areas[i].loc.sheet, areas[i]["sheet"]);
     }
     for (const Json& want : expected()["totals"]) {
-        auto it = std::find_if(result().totals.begin(), result().totals.end(),
-                               [&](const CategoryTotal& t) { return t.category == want["category"]; });
+        auto it =
+            std::find_if(result().totals.begin(), result().totals.end(),
+                         [&](const CategoryTotal& t) { return t.category == want["category"]; });
         ASSERT_NE(it, result().totals.end()) << want["category"];
         SCOPED_TRACE(it->category);
         EXPECT_EQ(it->rows, want["rows"]);
@@ -154,24 +159,47 @@ TEST_F(ExampleSet, SiteDataTotalsTruthAndNotes) {
         EXPECT_EQ(it->empty, want["empty"]);
     }
     Json truth = Json(result().truth);
-    for (const auto& [key, value] : expected()["truth"].items()) EXPECT_EQ(truth[key], value) << key;
+    for (const auto& [key, value] : expected()["truth"].items())
+        EXPECT_EQ(truth[key], value) << key;
     EXPECT_EQ(result().notes, expected()["notes"].get<std::vector<std::string>>());
 }
 
 TEST_F(ExampleSet, ResultHoldsWhatReadersRelyOn) {
     std::set<std::string> labels;
-    for (const Sheet& s : result().sheets) labels.insert(s.label);
+    for (const Sheet& s : result().sheets)
+        labels.insert(s.label);
     for (std::size_t i = 0; i < result().items.size(); ++i) {
         const Item& item = result().items[i];
         EXPECT_EQ(item.n, static_cast<int>(i) + 1);
         EXPECT_FALSE(item.locs.empty()) << item.key;
         EXPECT_NE(categoryInfo(item.category), nullptr) << item.category;
-        for (const Location& l : item.locs) EXPECT_TRUE(labels.count(l.sheet)) << l.sheet;
+        for (const Location& l : item.locs)
+            EXPECT_TRUE(labels.count(l.sheet)) << l.sheet;
     }
     for (std::size_t i = 0; i < result().conflicts.size(); ++i) {
         std::string id = (i + 1 < 10 ? "C-0" : "C-") + std::to_string(i + 1);
         EXPECT_EQ(result().conflicts[i].id, id);
         for (const ConflictValue& v : result().conflicts[i].values)
-            for (const Location& l : v.locs) EXPECT_TRUE(labels.count(l.sheet)) << l.sheet;
+            for (const Location& l : v.locs)
+                EXPECT_TRUE(labels.count(l.sheet)) << l.sheet;
     }
+}
+
+TEST_F(ExampleSet, SummaryListsTheFirstConflictsAndAnUnstatedQuantityAsNotStated) {
+    const auto& items = result().items;
+    const auto unstated = std::find_if(items.begin(), items.end(), [](const Item& i) {
+        return i.unit != "EA" && !i.quantityKnown && i.status == "VERIFY";
+    });
+    ASSERT_NE(unstated, items.end());
+    const std::string text = tessary::testing::runOnPdf(
+        "pdftotext -raw", writeSummaryPdf(result(), loadBrandAssets(), 41000), nullptr, "-");
+    ASSERT_GE(result().conflicts.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        const Conflict& conflict = result().conflicts[i];
+        EXPECT_NE(text.find(conflict.id + " " + conflict.headline.substr(0, 40)), std::string::npos)
+            << conflict.id << "\n"
+            << text;
+    }
+    EXPECT_NE(text.find(unstated->description + " not stated · verify"), std::string::npos) << text;
+    EXPECT_EQ(text.find(unstated->description + " 0 "), std::string::npos) << text;
 }

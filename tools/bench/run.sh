@@ -58,3 +58,6 @@ tools/bench/viewer_speed.sh "$dense"
 echo
 echo "== A run through the interface =="
 node tools/bench/interface_run.mjs build/release/cli/tessary
+echo
+echo "== First load of the interface =="
+node tools/bench/first_load.mjs build/release/cli/tessary

@@ -1,16 +1,19 @@
 // fuzz-seeds DIR [PLAN.pdf …]: the seed corpus, from our own fixture builders. DIR/pdf holds
-// small plan sets (uncompressed, so mutations reach the content) and crafted files; DIR/takeoff
-// holds the Takeoff results of those sets, and of any plan sets named on the command line, as
-// JSON for the writers.
+// small plan sets (uncompressed, so mutations reach the content), crafted files and damaged
+// ones; DIR/run a few of them for whole runs; DIR/takeoff holds the Takeoff results of the
+// small and crafted sets, and of any plan sets named on the command line, as JSON for the
+// writers.
 #include <fmt/format.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <set>
 
 #include "analysis/analyze_plan_set.hpp"
 #include "common/file_bytes.hpp"
+#include "damaged_pdf.hpp"
 #include "hostile_pdf.hpp"
 #include "odd_font_pdf.hpp"
 #include "pdf/document.hpp"
@@ -68,6 +71,7 @@ int main(int argc, char** argv) {
     }
     const fs::path dir = argv[1];
     fs::create_directories(dir / "pdf");
+    fs::create_directories(dir / "run");
     fs::create_directories(dir / "takeoff");
     const std::map<std::string, std::string> pdfs = {
         {"drawn", drawnSheet(0)},
@@ -89,12 +93,24 @@ int main(int argc, char** argv) {
         write(dir / "pdf" / (name + ".pdf"), bytes);
         write(dir / "takeoff" / (name + ".json"), takeoffJson(bytes));
     }
+    // A whole run films a minute of video for each input, so its seeds are few: a drawn sheet,
+    // and one damaged set for each way the mark-up once failed a set the engine read (a count
+    // qpdf rejects, a loop it refuses, an object number at its limit, pages it cannot find).
+    write(dir / "run" / "drawn.pdf", pdfs.at("drawn"));
+    const std::set<std::string> runSeeds = {"count-too-low", "kids-loop",
+                                            "object-number-at-int-max", "generation-mismatch"};
+    const std::vector<planset::DamagedPdf> damaged = planset::damagedPlanSets();
+    for (const planset::DamagedPdf& d : damaged) {
+        write(dir / "pdf" / ("damaged-" + d.name + ".pdf"), d.bytes);
+        if (runSeeds.count(d.name)) write(dir / "run" / ("damaged-" + d.name + ".pdf"), d.bytes);
+    }
     for (int i = 2; i < argc; ++i) {
         auto bytes = tessary::readFileBytes(argv[i]);
         write(dir / "takeoff" / (fs::path(argv[i]).stem().string() + ".json"),
               takeoffJson(std::string(bytes->begin(), bytes->end())));
     }
-    std::cout << fmt::format("{} PDF seeds and {} Takeoff seeds in {}\n", pdfs.size(),
+    std::cout << fmt::format("{} PDF seeds, {} whole-run seeds and {} Takeoff seeds in {}\n",
+                             pdfs.size() + damaged.size(), runSeeds.size() + 1,
                              pdfs.size() + static_cast<std::size_t>(argc - 2), dir.string());
     return 0;
 }

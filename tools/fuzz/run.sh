@@ -23,15 +23,20 @@ failed=0
 for t in $targets; do
   case "$t" in
     report|workbook|summary|overlay) seeds="$work/seeds/takeoff" ;;
+    pipeline) seeds="$work/seeds/run" ;;
     *) seeds="$work/seeds/pdf" ;;
   esac
+  # A whole run films a minute of walkthrough for each input: half a minute, not milliseconds,
+  # and no slow-unit reports for that.
+  limits=(-timeout=60)
+  [ "$t" = pipeline ] && limits=(-timeout=300 -report_slow_units=300)
   corpus="$work/corpus/$t"
   findings="$work/findings/$t"
   mkdir -p "$corpus" "$findings"
   echo "== fuzz-$t for ${seconds} s"
   if ! ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 UBSAN_OPTIONS=print_stacktrace=1 \
       nice -n 10 "$work/tools/fuzz/fuzz-$t" "$corpus" "$seeds" \
-        -max_total_time="$seconds" -timeout=60 -rss_limit_mb=3072 \
+        -max_total_time="$seconds" "${limits[@]}" -rss_limit_mb=3072 \
         -artifact_prefix="$findings/" -print_final_stats=1 2>"$work/fuzz-$t.log"; then
     failed=1
     echo "fuzz-$t found a problem: see $work/fuzz-$t.log and $findings"

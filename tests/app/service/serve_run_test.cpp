@@ -240,6 +240,33 @@ TEST(ServeRun, ASecondRunOfAFileIsANewVersionAndNoFolderIsReplaced) {
         for (const Json& version : (*set)["versions"]) expectFolderAndStoreMatchTheManifest(person, *set, version);
 }
 
+// A page that comes back while a run goes asks which run is in progress: the account's own,
+// with its file and time so far, and none once it has ended or for anyone else.
+TEST(ServeRun, TheRunInProgressIsToldToItsAccountOnly) {
+    TempFolder dir;
+    Service service(dir.path() / "data", dir.path() / "home");
+    Person person(service, service.signIn("lou@example.com").first);
+    Person stranger(service, service.signIn("max@example.com").first);
+    const auto current = [](Person& who) {
+        return Json::parse(who.client.Get("/engine/runs/current", who.bearer)->body);
+    };
+    EXPECT_EQ(current(person), Json({{"run", nullptr}}));
+
+    const auto started = person.start("Lot F.pdf", smallPlanSet());
+    ASSERT_EQ(started->status, 202) << started->body;
+    const Json running = current(person);
+    EXPECT_EQ(running["run"], Json::parse(started->body)["run"]);
+    EXPECT_EQ(running["fileName"], "Lot F.pdf");
+    EXPECT_GE(running["elapsedMs"].get<std::int64_t>(), 0);
+    EXPECT_EQ(current(stranger), Json({{"run", nullptr}}));
+    const auto refused = person.start("Lot G.pdf", smallPlanSet());
+    EXPECT_EQ(refused->status, 409);
+    EXPECT_EQ(Json::parse(refused->body)["message"], "A plan set is already running. Wait for it to finish.");
+
+    ASSERT_EQ(person.follow(started).back().first, "outcome");
+    EXPECT_EQ(current(person), Json({{"run", nullptr}}));
+}
+
 // SIGTERM while a run goes: the run finishes, its delivery is recorded with the service's own
 // stand-in and stored, and the service ends cleanly; the next start lists the version.
 TEST(ServeRun, StoppingDuringARunLetsItFinishAndBeDelivered) {

@@ -89,6 +89,9 @@ public:
     PageBuilder& addPage(const PageSetup& setup = {});
     // Document info title (written when not empty).
     void setTitle(std::string title) { title_ = std::move(title); }
+    // The catalog's /PageLabels number tree, given as the contents of its /Nums array in PDF
+    // syntax, e.g. "0 << /S /D /P (C-) >> 3 << /S /r >>" (written when not empty).
+    void setPageLabels(std::string nums) { pageLabels_ = std::move(nums); }
     // Compress page content streams (Flate). Off gives readable fixtures.
     void setCompress(bool on) { compress_ = on; }
     std::size_t pageCount() const { return pages_.size(); }
@@ -101,6 +104,7 @@ private:
     std::vector<PageSetup> setups_;
     std::deque<PageBuilder> pages_;
     std::string title_;
+    std::string pageLabels_;
     bool compress_ = true;
 };
 

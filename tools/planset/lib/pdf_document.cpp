@@ -132,7 +132,10 @@ std::vector<unsigned char> PdfBuilder::build() const {
     out += "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n";
 
     writer.begin(kCatalogObject);
-    fmt::format_to(std::back_inserter(out), "<< /Type /Catalog /Pages {} 0 R >>\n", kPagesObject);
+    fmt::format_to(std::back_inserter(out), "<< /Type /Catalog /Pages {} 0 R", kPagesObject);
+    if (!pageLabels_.empty())
+        fmt::format_to(std::back_inserter(out), " /PageLabels << /Nums [{}] >>", pageLabels_);
+    out += " >>\n";
     writer.end();
 
     writer.begin(kPagesObject);

@@ -1,5 +1,5 @@
 // The sign-in screen: ask for a link (`form`), then paste it (`link`).
-import { useState, type FormEvent } from "react";
+import { useEffect, useRef, useState, type FormEvent } from "react";
 import { isDesktop } from "../app/host";
 import { sessionStore } from "../app/web_storage";
 import { requestLink, verifyLink, type SeatBand } from "../backend/backend";
@@ -29,9 +29,20 @@ export function SignInScreen({ toast, onSignedIn }: SignInScreenProps) {
   const [error, setError] = useState<string | null>(null);
   const [shownToast, setShownToast] = useState(toast);
   const [referral] = useState(() => referralCode(window.location.search, sessionStore));
+  const linkField = useRef<HTMLInputElement>(null);
+  const emailField = useRef<HTMLInputElement>(null);
+  const switched = useRef(false);
+
+  // After a switch of mode the focus goes to the field to fill next: the link once it is sent,
+  // the address when a new link is wanted.
+  useEffect(() => {
+    if (!switched.current) return;
+    (mode === "link" ? linkField : emailField).current?.focus();
+  }, [mode]);
 
   const switchTo = (next: Mode) => {
     setError(null);
+    switched.current = true;
     setMode(next);
   };
 
@@ -43,7 +54,7 @@ export function SignInScreen({ toast, onSignedIn }: SignInScreenProps) {
     setBusy(true);
     try {
       const ok = await requestLink({ name, org_name: business, email, seat_band: seatBand, ref: referral });
-      if (ok) setMode("link");
+      if (ok) switchTo("link");
       else setError(REQUEST_REFUSED);
     } catch {
       setError(CANT_REACH);
@@ -101,7 +112,7 @@ export function SignInScreen({ toast, onSignedIn }: SignInScreenProps) {
           </label>
           <label className="field">
             <span className="field__label">Email</span>
-            <input className="field__input" type="email" name="email" autoComplete="email" required
+            <input ref={emailField} className="field__input" type="email" name="email" autoComplete="email" required
               value={email} onChange={(e) => setEmail(e.target.value)} />
           </label>
           <fieldset className="field choice">
@@ -131,7 +142,7 @@ export function SignInScreen({ toast, onSignedIn }: SignInScreenProps) {
           </p>
           <label className="field">
             <span className="field__label">Link from the email</span>
-            <input className="field__input" type="text" name="link" required autoComplete="off"
+            <input ref={linkField} className="field__input" type="text" name="link" required autoComplete="off"
               spellCheck={false} autoCapitalize="off" autoCorrect="off"
               value={pasted} onChange={(e) => setPasted(e.target.value)} />
           </label>

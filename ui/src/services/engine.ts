@@ -5,8 +5,16 @@ import { readServerEvents } from "./server_events";
 
 export type AccessToken = () => Promise<string>;
 
-// A failure the person reads: one plain sentence of ours or of the service.
-export class EngineError extends Error {}
+// A failure the person reads: one plain sentence of ours or of the service, with the service's
+// HTTP status when it answered (0 otherwise).
+export class EngineError extends Error {
+  constructor(
+    message: string,
+    readonly status = 0,
+  ) {
+    super(message);
+  }
+}
 
 const unreachable = "Tessary on this computer could not be reached. Try again in a moment.";
 
@@ -28,7 +36,7 @@ async function request(token: AccessToken, path: string, init: RequestInit = {})
   } catch {
     throw new EngineError(unreachable);
   }
-  if (!response.ok) throw new EngineError(await serviceSentence(response));
+  if (!response.ok) throw new EngineError(await serviceSentence(response), response.status);
   return response;
 }
 
@@ -70,6 +78,20 @@ export async function startRun(token: AccessToken, file: File): Promise<string> 
   });
   const started = (await response.json()) as { run: string };
   return started.run;
+}
+
+// The account's run in progress, as a page opened or reloaded while it runs follows it.
+export interface RunInProgress {
+  run: string;
+  fileName: string;
+  elapsedMs: number;
+}
+
+export async function currentRun(token: AccessToken): Promise<RunInProgress | null> {
+  const response = await request(token, "/engine/runs/current");
+  const body = (await response.json()) as { run: string | null; fileName?: string; elapsedMs?: number };
+  if (body.run === null) return null;
+  return { run: body.run, fileName: body.fileName ?? "", elapsedMs: body.elapsedMs ?? 0 };
 }
 
 // A finished run whose delivery was not recorded, held by the service (across its restarts)

@@ -1,11 +1,13 @@
-// The main area while a version is shown: the tabs row, the workspace's message, and the view.
+// The main area while a version is shown: the tabs row and the view it controls. The schedule's
+// search and sort live here, so the Schedule tab's count follows the search.
 import type { StoredPlanSet, VersionRecord } from "../records/stored_plan_set";
-import type { ReactNode } from "react";
+import { useId, useMemo, useState, type ReactNode } from "react";
 import { ConflictsView } from "./ConflictsView";
 import { formatElapsedLong } from "../workspace/elapsed";
 import { OverlayViewer } from "./OverlayViewer";
 import type { View } from "../workspace/shown";
-import { pickConflict, pickItem, showLocation, type Picking } from "./picking";
+import { pickConflict, pickItem, pickOnSheet, showLocation, type Picking } from "./picking";
+import { resultOrder, scheduleRows, type ScheduleOrder } from "./schedule_rows";
 import { ScheduleView } from "./ScheduleView";
 import { TabsRow } from "./TabsRow";
 import type { AccessToken } from "../services/engine";
@@ -16,52 +18,73 @@ export interface ResultViewsProps {
   version: VersionRecord;
   picking: Picking;
   onPicking(update: (picking: Picking) => Picking): void;
-  message: string | null;
   accessToken: AccessToken;
   tabsExtra?: ReactNode;
 }
 
-export function ResultViews({ planSet, version, picking, onPicking, message, accessToken, tabsExtra }: ResultViewsProps) {
+export function ResultViews({ planSet, version, picking, onPicking, accessToken, tabsExtra }: ResultViewsProps) {
   const result = version.result;
+  const [search, setSearch] = useState("");
+  const [order, setOrder] = useState<ScheduleOrder>(resultOrder);
+  const rows = useMemo(() => scheduleRows(result.items, search, order), [result.items, search, order]);
+  const ids = useId();
   const elapsed = formatElapsedLong(version.elapsedMs ?? result.elapsedMs);
   const summary = `${planSet.name} · v${version.n} · ${result.sheets.length} sheets · ${elapsed}`;
   const setView = (view: View) => onPicking((p) => ({ ...p, view }));
   const hasOverlay = version.files.some((file) => file.name === "Overlay.pdf");
+  const view = picking.view;
   return (
     <div className="results">
+      <h1 className="visually-hidden">
+        {planSet.name}, v{version.n}
+      </h1>
       <TabsRow
-        view={picking.view}
+        view={view}
         conflicts={result.conflicts.length}
+        itemsShown={rows.length}
         items={result.items.length}
         summary={summary}
+        panelId={`${ids}-panel`}
+        tabIdPrefix={`${ids}-tab`}
         onView={setView}
         extra={tabsExtra}
       />
-      {message ? (
-        <p className="results__notice" role="status">
-          {message}
-        </p>
-      ) : null}
-      {picking.view === "overlay" && hasOverlay ? (
-        <OverlayViewer planSetId={planSet.id} n={version.n} sheets={result.sheets} focus={picking.focus} accessToken={accessToken} />
-      ) : null}
-      {picking.view === "conflicts" ? (
-        <ConflictsView
-          planSetName={planSet.name}
-          sheetCount={result.sheets.length}
-          conflicts={result.conflicts}
-          pickedId={picking.selection?.kind === "conflict" ? picking.selection.id : null}
-          onPick={(conflict) => onPicking((p) => pickConflict(p, conflict))}
-          onShow={(location) => onPicking((p) => showLocation(p, location, "flag"))}
-        />
-      ) : null}
-      {picking.view === "schedule" ? (
-        <ScheduleView
-          items={result.items}
-          pickedN={picking.selection?.kind === "item" ? picking.selection.n : null}
-          onPick={(item) => onPicking((p) => pickItem(p, item))}
-        />
-      ) : null}
+      <div className="results__view" role="tabpanel" id={`${ids}-panel`} aria-labelledby={`${ids}-tab-${view}`}>
+        {view === "overlay" && hasOverlay ? (
+          <OverlayViewer
+            planSetId={planSet.id}
+            n={version.n}
+            sheets={result.sheets}
+            items={result.items}
+            conflicts={result.conflicts}
+            focus={picking.focus}
+            accessToken={accessToken}
+            onPick={(hit) => onPicking((p) => pickOnSheet(p, hit))}
+          />
+        ) : null}
+        {view === "conflicts" ? (
+          <ConflictsView
+            planSetName={planSet.name}
+            sheetCount={result.sheets.length}
+            conflicts={result.conflicts}
+            pickedId={picking.selection?.kind === "conflict" ? picking.selection.id : null}
+            onPick={(conflict) => onPicking((p) => pickConflict(p, conflict))}
+            onShow={(location) => onPicking((p) => showLocation(p, location, "flag"))}
+          />
+        ) : null}
+        {view === "schedule" ? (
+          <ScheduleView
+            rows={rows}
+            total={result.items.length}
+            pickedN={picking.selection?.kind === "item" ? picking.selection.n : null}
+            search={search}
+            order={order}
+            onSearch={setSearch}
+            onOrder={setOrder}
+            onPick={(item) => onPicking((p) => pickItem(p, item))}
+          />
+        ) : null}
+      </div>
     </div>
   );
 }

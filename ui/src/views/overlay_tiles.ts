@@ -82,6 +82,11 @@ export class OverlayTiles {
     return url;
   }
 
+  // Whether a tile is fetched and decoded (without marking it as just used).
+  has(tile: PageTile): boolean {
+    return this.ready.has(tileKey(tile));
+  }
+
   // The scales of which some tile of `page` is ready.
   scalesReady(page: number): string[] {
     return [...(this.scalesOfPage.get(page) ?? [])];

@@ -1,17 +1,20 @@
 // What picking in the result views does to the workspace's view, selection and focus.
 import type { View } from "../workspace/shown";
 import type { ConflictRecord as Conflict, ItemRecord as Item, LocationRecord as Location } from "../records/takeoff_result";
+import type { SheetHit } from "./sheet_hits";
 
 export type Tone = "gold" | "flag";
 
 export type Selection = { kind: "item"; n: number } | { kind: "conflict"; id: string } | null;
 
-// A spot on a sheet: the result page, inches right and down, and the box's tone.
+// A spot on a sheet: the result page, inches right and down, and the box's tone. A spot picked
+// on the sheet itself is framed where the person is looking, without moving the view.
 export interface Focus {
   page: number;
   inX: number;
   inY: number;
   tone: Tone;
+  onSheet?: true;
 }
 
 export interface Picking {
@@ -38,6 +41,13 @@ export function pickConflict(state: Picking, conflict: Conflict): Picking {
 // A location shown on its sheet: the overlay view, framed in the tone of where it came from.
 export function showLocation(state: Picking, location: Location, tone: Tone): Picking {
   return { ...state, view: "overlay", focus: focusOn(location, tone) };
+}
+
+// A spot clicked on the shown sheet: its item or conflict, framed where it was clicked.
+export function pickOnSheet(state: Picking, hit: SheetHit): Picking {
+  const tone: Tone = hit.selection.kind === "item" ? "gold" : "flag";
+  const { page, inX, inY } = hit.location;
+  return { ...state, selection: hit.selection, focus: { page, inX, inY, tone, onSheet: true } };
 }
 
 // "Back to the run": the details panel returns to the run summary.

@@ -1,6 +1,8 @@
 // Where the overlay viewer puts a page and its tiles. The page is laid out at the base scale
-// (stage width − 2 over the page width, times the zoom) in CSS pixels per point and drawn at
-// that scale times the pixel ratio; the service cuts the page's raster into square tiles.
+// (stage width − 2 over the sheet's width as turned, times the zoom) in CSS pixels per point and
+// drawn at that scale times the pixel ratio; the service cuts the page's raster into square
+// tiles, and the viewer turns the paper they make up when the sheet is turned.
+import { toSheet, turnedSize, type Turns } from "./sheet_turns";
 
 export interface PageSize {
   width: number;
@@ -23,9 +25,12 @@ export interface PageLayout {
   baseScale: number;
   rasterWidth: number;
   rasterHeight: number;
-  // The paper's displayed size in CSS pixels.
+  // The paper's displayed size in CSS pixels, as the service draws the page.
   width: number;
   height: number;
+  // The sheet's displayed size once the paper is turned.
+  sheetWidth: number;
+  sheetHeight: number;
 }
 
 export interface TileAddress {
@@ -56,11 +61,13 @@ export function rasterSize(page: PageSize, scale: number): { width: number; heig
   return { width: Math.floor(page.width * scale), height: Math.floor(page.height * scale) };
 }
 
-export function pageLayout(page: PageSize, stageWidth: number, zoom: number, pixelRatio: number): PageLayout {
-  const wanted = (Math.max(1, stageWidth - 2) / page.width) * zoom * pixelRatio;
+export function pageLayout(page: PageSize, stageWidth: number, zoom: number, pixelRatio: number, turns: Turns = 0): PageLayout {
+  const wanted = (Math.max(1, stageWidth - 2) / turnedSize(page, turns).width) * zoom * pixelRatio;
   const scaleText = scaleTextOf(wanted);
   const scale = Number(scaleText);
   const raster = rasterSize(page, scale);
+  const paper = { width: Math.floor(raster.width / pixelRatio), height: Math.floor(raster.height / pixelRatio) };
+  const sheet = turnedSize(paper, turns);
   return {
     scale,
     scaleText,
@@ -68,8 +75,9 @@ export function pageLayout(page: PageSize, stageWidth: number, zoom: number, pix
     baseScale: scale / pixelRatio,
     rasterWidth: raster.width,
     rasterHeight: raster.height,
-    width: Math.floor(raster.width / pixelRatio),
-    height: Math.floor(raster.height / pixelRatio),
+    ...paper,
+    sheetWidth: sheet.width,
+    sheetHeight: sheet.height,
   };
 }
 
@@ -120,19 +128,22 @@ export interface Framing {
   scroll: { left: number; top: number };
 }
 
-// The framing box around a spot `inX` in right and `inY` in down, and the stage scroll that
-// centres it.
+// The framing box around a spot `inX` in right and `inY` in down (on the paper, which turns
+// with the sheet), and the stage scroll that centres it on the sheet turned `turns` times.
 export function framing(
   spot: { inX: number; inY: number },
   baseScale: number,
   zoom: number,
   stage: { width: number; height: number },
+  turns: Turns = 0,
+  paper: PageSize = { width: 0, height: 0 },
 ): Framing {
   const x = spot.inX * 72 * baseScale;
   const y = spot.inY * 72 * baseScale;
   const k = Math.max(1, zoom / 2);
+  const onSheet = toSheet({ x, y }, turns, paper);
   return {
     box: { left: x - 40 * k, top: y - 22 * k, width: 80 * k, height: 44 * k },
-    scroll: { left: Math.max(0, x - stage.width / 2), top: Math.max(0, y - stage.height / 2) },
+    scroll: { left: Math.max(0, onSheet.x - stage.width / 2), top: Math.max(0, onSheet.y - stage.height / 2) },
   };
 }

@@ -4,11 +4,12 @@ import { useEffect, useRef } from "react";
 export interface AccountSheetProps {
   name: string;
   orgName: string;
+  email: string;
   onClose(): void;
   onSignOut(): void;
 }
 
-export function AccountSheet({ name, orgName, onClose, onSignOut }: AccountSheetProps) {
+export function AccountSheet({ name, orgName, email, onClose, onSignOut }: AccountSheetProps) {
   const sheet = useRef<HTMLDivElement>(null);
   useEffect(() => {
     sheet.current?.focus();
@@ -20,6 +21,7 @@ export function AccountSheet({ name, orgName, onClose, onSignOut }: AccountSheet
         <span className="sheet__grip" aria-hidden="true" />
         <p className="sheet__name">{name}</p>
         {orgName !== "" && <p className="sheet__org">{orgName}</p>}
+        {email !== "" && <p className="sheet__who">Signed in as {email}</p>}
         <ul className="sheet__entries">
           <li>
             <button

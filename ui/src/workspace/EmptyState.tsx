@@ -2,6 +2,7 @@
 export function EmptyState({ message, onChoose, onExample }: { message: string | null; onChoose(): void; onExample(): void }) {
   return (
     <section className="empty">
+      <h1 className="visually-hidden">Start a plan set</h1>
       <button type="button" className="empty__target" onClick={onChoose}>
         <span className="empty__icon" aria-hidden="true">
           <svg width="36" height="36" viewBox="0 0 36 36" fill="none" stroke="currentColor" strokeWidth="1.6">

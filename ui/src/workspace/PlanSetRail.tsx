@@ -20,7 +20,8 @@ export function PlanSetRail(props: PlanSetRailProps) {
       {phone ? (
         <div className="rail__head">
           <div>
-            <h2 className="rail__title">Plan sets</h2>
+            {/* At phone width the list is a screen of its own, with its own main heading. */}
+            <h1 className="rail__title">Plan sets</h1>
             <p className="rail__count">{planSetCount(planSets.length)}</p>
           </div>
           <button type="button" className="button button--primary" disabled={runName !== null} onClick={props.onNewPlanSet}>

@@ -3,13 +3,24 @@ import { useCallback, useEffect, useRef, useState } from "react";
 import type { SignedIn } from "../app/signed_in";
 import type { RunOutcome, RunStage } from "../records/run_stage";
 import type { StoredPlanSet } from "../records/stored_plan_set";
-import { EngineError, followRun, listHeldDeliveries, listPlanSets, retryDelivery, startRun } from "../services/engine";
+import {
+  currentRun,
+  EngineError,
+  followRun,
+  listHeldDeliveries,
+  listPlanSets,
+  retryDelivery,
+  startRun,
+} from "../services/engine";
 import { AccountSheet } from "./AccountSheet";
 import { EmptyState } from "./EmptyState";
-import { isPdf, runDisplayName } from "./is_pdf";
+import { alreadyRunning, refusalOf } from "./file_refusal";
+import { runDisplayName } from "./is_pdf";
+import { MessageLine } from "./MessageLine";
 import { pendingMessage } from "./outcome_message";
 import { PendingScreen } from "./PendingScreen";
 import { PlanSetRail } from "./PlanSetRail";
+import { runAnnouncement } from "./run_steps";
 import { RunView, type RunningPlanSet } from "./RunView";
 import { isFirstUse, mainScreen, shownPlanSet, shownResult, shownVersion, type View } from "./shown";
 import { TopBar } from "./TopBar";
@@ -32,7 +43,6 @@ interface PendingDelivery {
   displayName: string;
 }
 
-const notAPdf = "That isn't a PDF. Tessary reads plan sets saved as PDF.";
 const exampleFailed = "The example set could not be opened. Drop your own plan set instead.";
 
 function failureMessage(e: unknown): string {
@@ -61,7 +71,10 @@ export function Workspace({ signedIn, onSignOut }: WorkspaceProps) {
   const [accountOpen, setAccountOpen] = useState(false);
   const phone = usePhone();
   const picker = useRef<HTMLInputElement>(null);
+  const inspector = useRef<HTMLElement>(null);
   const running = useRef(false);
+  // A pick on a phone-width window brings the details panel, below the views, into view.
+  const revealDetails = useRef(false);
 
   const loadPlanSets = useCallback(async () => {
     try {
@@ -113,13 +126,85 @@ export function Workspace({ signedIn, onSignOut }: WorkspaceProps) {
     [loadPlanSets],
   );
 
+  // Follows a run on the run view to its outcome. Stages can come by the hundred a second while
+  // the video is recorded: within a step the screen takes the latest one once a frame, so
+  // drawing takes no time from the run; a new step shows at once.
+  const followToOutcome = useCallback(
+    async (runId: string, displayName: string) => {
+      let latest: RunStage | null = null;
+      let shownStep = "";
+      const show = (stage: RunStage) => setRun((current) => (current ? { ...current, stage } : current));
+      const outcome = await followRun(token, runId, (stage) => {
+        if (stage.step !== shownStep) {
+          shownStep = stage.step;
+          latest = null;
+          show(stage);
+          return;
+        }
+        if (latest === null)
+          requestAnimationFrame(() => {
+            if (latest) show(latest);
+            latest = null;
+          });
+        latest = stage;
+      });
+      await handleOutcome(outcome, displayName);
+      // A file dropped while it ran was turned away; that is over now.
+      setMessage((shown) => (shown === alreadyRunning ? null : shown));
+    },
+    [token, handleOutcome],
+  );
+
+  // A run going on when the page opens, is reloaded or comes to the front (started here before,
+  // or in another window) is followed as if it had been started here.
+  const attach = useCallback(async () => {
+    if (running.current) return;
+    const going = await currentRun(token).catch(() => null);
+    if (!going || running.current) return;
+    running.current = true;
+    const displayName = runDisplayName(going.fileName);
+    // At phone width the run view comes forward, as for a run started here.
+    setItemMode(true);
+    setRun({
+      displayName,
+      stage: { step: "read", message: "Opening the plan set" },
+      startedAt: performance.now() - going.elapsedMs,
+    });
+    try {
+      await followToOutcome(going.run, displayName);
+    } catch (e) {
+      setMessage(failureMessage(e));
+    } finally {
+      running.current = false;
+      setRun(null);
+    }
+  }, [token, followToOutcome]);
+
+  useEffect(() => {
+    if (accountId === "") return;
+    void attach();
+    const cameBack = () => {
+      if (document.visibilityState === "visible") void attach();
+    };
+    document.addEventListener("visibilitychange", cameBack);
+    window.addEventListener("focus", cameBack);
+    return () => {
+      document.removeEventListener("visibilitychange", cameBack);
+      window.removeEventListener("focus", cameBack);
+    };
+  }, [accountId, attach]);
+
   const startWith = useCallback(
     async (file: File) => {
-      if (running.current) return;
-      if (!isPdf(file)) {
+      if (running.current) {
+        setMessage(alreadyRunning);
+        return;
+      }
+      const refusal = refusalOf(file);
+      if (refusal) {
         // The main area comes forward at phone width, so the refusal is seen.
         setItemMode(true);
-        setMessage(notAPdf);
+        setMessage(refusal);
         return;
       }
       running.current = true;
@@ -130,41 +215,26 @@ export function Workspace({ signedIn, onSignOut }: WorkspaceProps) {
       setView("overlay");
       const displayName = runDisplayName(file.name);
       setRun({ displayName, stage: { step: "read", message: "Opening the plan set" }, startedAt: performance.now() });
+      let runningElsewhere = false;
       try {
-        const runId = await startRun(token, file);
-        // Stages can come by the hundred a second while the video is recorded: within a step
-        // the screen takes the latest one once a frame, so drawing takes no time from the run;
-        // a new step shows at once.
-        let latest: RunStage | null = null;
-        let shownStep = "read";
-        const show = (stage: RunStage) => setRun((current) => (current ? { ...current, stage } : current));
-        const outcome = await followRun(token, runId, (stage) => {
-          if (stage.step !== shownStep) {
-            shownStep = stage.step;
-            latest = null;
-            show(stage);
-            return;
-          }
-          if (latest === null)
-            requestAnimationFrame(() => {
-              if (latest) show(latest);
-              latest = null;
-            });
-          latest = stage;
-        });
-        await handleOutcome(outcome, displayName);
+        await followToOutcome(await startRun(token, file), displayName);
       } catch (e) {
         setMessage(failureMessage(e));
+        runningElsewhere = e instanceof EngineError && e.status === 409;
       } finally {
         running.current = false;
         setRun(null);
       }
+      // Another window's run: this one follows it too.
+      if (runningElsewhere) void attach();
     },
-    [token, handleOutcome],
+    [token, followToOutcome, attach],
   );
 
+  // A retry is a run of the service's too: while it goes, a dropped file waits like during a run.
   const retry = useCallback(async () => {
-    if (!pending || retrying) return;
+    if (!pending || retrying || running.current) return;
+    running.current = true;
     setRetrying(true);
     try {
       const runId = await retryDelivery(token, pending.id);
@@ -172,6 +242,7 @@ export function Workspace({ signedIn, onSignOut }: WorkspaceProps) {
     } catch (e) {
       setMessage(failureMessage(e));
     } finally {
+      running.current = false;
       setRetrying(false);
     }
   }, [pending, retrying, token, handleOutcome]);
@@ -205,7 +276,18 @@ export function Workspace({ signedIn, onSignOut }: WorkspaceProps) {
   useWorkspaceKeys({
     openPicker,
     showView: setView,
-    escape: () => setAccountOpen(false),
+    // Escape closes the account sheet, else the picked item's or conflict's details (not while
+    // typing, where it clears the field); the focus goes back to what was picked.
+    escape: (typing) => {
+      if (accountOpen) {
+        setAccountOpen(false);
+        return;
+      }
+      if (typing || !selection) return;
+      const inPanel = inspector.current?.contains(document.activeElement) ?? false;
+      setSelection(null);
+      if (inPanel) document.querySelector<HTMLElement>(".schedule__row--picked")?.focus();
+    },
   });
 
   const set = shownPlanSet(planSets, chosenId);
@@ -222,10 +304,38 @@ export function Workspace({ signedIn, onSignOut }: WorkspaceProps) {
   const picking: Picking = { view, selection, focus };
   const onPicking = (update: (current: Picking) => Picking) => {
     const next = update(picking);
+    if (phone && next.selection && next.selection !== selection) revealDetails.current = true;
     setView(next.view);
     setSelection(next.selection);
     setFocus(next.focus);
   };
+
+  useEffect(() => {
+    if (!revealDetails.current) return;
+    revealDetails.current = false;
+    inspector.current?.scrollIntoView({ block: "start" });
+  }, [selection]);
+
+  // At phone width with item mode off, the list is all the screen shows.
+  const listOnly = phone && !itemMode && !firstUse;
+  const rail = (
+    <PlanSetRail
+      planSets={planSets}
+      shownId={set?.id ?? null}
+      shownN={version?.n ?? null}
+      runName={run?.displayName ?? null}
+      phone={phone}
+      onNewPlanSet={openPicker}
+      onChoosePlanSet={(id) => {
+        setChosenId(id);
+        setChosenN(null);
+        setSelection(null);
+        setFocus(null);
+        setItemMode(true);
+      }}
+      onChooseVersion={setChosenN}
+    />
+  );
 
   const goBack = () => {
     setItemMode(false);
@@ -254,25 +364,13 @@ export function Workspace({ signedIn, onSignOut }: WorkspaceProps) {
           if (file) void startWith(file);
         }}
       />
-      {!firstUse && (
-        <PlanSetRail
-          planSets={planSets}
-          shownId={set?.id ?? null}
-          shownN={version?.n ?? null}
-          runName={run?.displayName ?? null}
-          phone={phone}
-          onNewPlanSet={openPicker}
-          onChoosePlanSet={(id) => {
-            setChosenId(id);
-            setChosenN(null);
-            setSelection(null);
-            setFocus(null);
-            setItemMode(true);
-          }}
-          onChooseVersion={setChosenN}
-        />
-      )}
-      <main className="app__doc" aria-live="polite">
+      {/* At phone width the list is the screen's main content while the main area is away. */}
+      {listOnly ? <main className="app__list">{rail}</main> : !firstUse && rail}
+      {/* Assistive technology hears the run's steps, not its clock. */}
+      <p className="visually-hidden" role="status">
+        {run ? runAnnouncement(run.displayName, run.stage) : ""}
+      </p>
+      <main className="app__doc" hidden={listOnly}>
         {phone && itemMode && !firstUse && (
           <div className="doc__back">
             <button type="button" className="doc__back-button" onClick={goBack}>
@@ -281,24 +379,20 @@ export function Workspace({ signedIn, onSignOut }: WorkspaceProps) {
             <span className="doc__back-name">{view === "help" ? "Help" : (set?.name ?? "")}</span>
           </div>
         )}
+        {message !== null && (screen === "run" || screen === "result") && (
+          <MessageLine message={message} onDismiss={() => setMessage(null)} />
+        )}
         {screen === "run" && run && <RunView run={run} />}
         {screen === "pending" && <PendingScreen message={message} retrying={retrying} onRetry={() => void retry()} />}
         {screen === "result" && set && version && (
-          <ResultViews
-            planSet={set}
-            version={version}
-            picking={picking}
-            onPicking={onPicking}
-            message={message}
-            accessToken={token}
-          />
+          <ResultViews key={set.id} planSet={set} version={version} picking={picking} onPicking={onPicking} accessToken={token} />
         )}
         {screen === "empty" && listed && (
           <EmptyState message={message} onChoose={openPicker} onExample={() => void openExample()} />
         )}
       </main>
       {!firstUse && (
-        <aside className="app__inspector" aria-label="Details">
+        <aside className="app__inspector" aria-label="Details" ref={inspector}>
           {result && set && version ? (
             <DetailsPanel planSet={set} version={version} picking={picking} onPicking={onPicking} accessToken={token} />
           ) : (
@@ -319,6 +413,7 @@ export function Workspace({ signedIn, onSignOut }: WorkspaceProps) {
         <AccountSheet
           name={accountName}
           orgName={signedIn.orgName ?? ""}
+          email={signedIn.email}
           onClose={() => setAccountOpen(false)}
           onSignOut={() => void signOut()}
         />

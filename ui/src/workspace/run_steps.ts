@@ -22,3 +22,10 @@ export function progressPercent(stage: RunStage): number | null {
   if (stage.fraction === undefined || !Number.isFinite(stage.fraction)) return null;
   return Math.round(Math.min(1, Math.max(0, stage.fraction)) * 100);
 }
+
+// What the run's live region says: the step the run is on, which changes four or five times a
+// run (never its clock or its bar).
+export function runAnnouncement(displayName: string, stage: RunStage): string {
+  const step = runSteps.find((s) => s.step === stage.step);
+  return `${displayName}: ${step ? step.label : stage.message}`;
+}

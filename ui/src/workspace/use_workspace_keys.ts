@@ -1,27 +1,18 @@
 // The workspace's keys on the whole window, except while the focus is in a field.
 import { useEffect, useRef } from "react";
 import type { View } from "./shown";
-
-function typingIn(target: EventTarget | null): boolean {
-  if (!(target instanceof HTMLElement)) return false;
-  return (
-    target instanceof HTMLInputElement ||
-    target instanceof HTMLTextAreaElement ||
-    target instanceof HTMLSelectElement ||
-    target.isContentEditable ||
-    target.getAttribute("role") === "listbox"
-  );
-}
+import { typingIn } from "./typing_target";
 
 const viewKeys: Record<string, View> = { "1": "overlay", "2": "conflicts", "3": "schedule" };
 
-export function useWorkspaceKeys(actions: { openPicker(): void; showView(view: View): void; escape(): void }): void {
+// Escape is told whether it was pressed while typing (where it clears the field).
+export function useWorkspaceKeys(actions: { openPicker(): void; showView(view: View): void; escape(typing: boolean): void }): void {
   const latest = useRef(actions);
   latest.current = actions;
   useEffect(() => {
     const press = (event: KeyboardEvent) => {
       if (event.key === "Escape") {
-        latest.current.escape();
+        latest.current.escape(typingIn(event.target));
         return;
       }
       if (typingIn(event.target) || event.altKey) return;

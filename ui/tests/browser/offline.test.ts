@@ -3,6 +3,7 @@ import { readFileSync } from "node:fs";
 import { extname, join } from "node:path";
 import { describe, expect, test } from "vitest";
 import type { Page } from "playwright-core";
+import { expectAccessible } from "./accessibility";
 import { serviceAndBrowser } from "./harness";
 import { signIn, workspaceShown } from "./sign_in";
 
@@ -50,6 +51,7 @@ describe("offline", () => {
       "Tessary signs you in over the internet the first time. Check the connection, then try again.",
     );
     expect(await page.getByText("Powered by Verdane").count()).toBeGreaterThan(0);
+    await expectAccessible(page);
 
     // Still down: trying again comes back to the same screen.
     await page.getByRole("button", { name: "Try again" }).click();

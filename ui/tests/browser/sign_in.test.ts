@@ -1,6 +1,7 @@
 // Start-up and the sign-in screens against a real `tessary serve` and its stand-in services.
 import { describe, expect, test } from "vitest";
 import type { Page } from "playwright-core";
+import { expectAccessible } from "./accessibility";
 import { serviceAndBrowser } from "./harness";
 import { newPerson, requestLinkDirectly, requestLinkOnScreen, signIn, signUpOnScreen, workspaceShown } from "./sign_in";
 
@@ -60,6 +61,7 @@ describe("sign-in", () => {
     expect(await page.getByRole("button", { name: "Send my link" }).isVisible()).toBe(true);
     expect(new URL(page.url()).pathname).toBe("/");
     expect(new URL(page.url()).search).toBe("");
+    await expectAccessible(page);
     await toast.getByRole("button", { name: "Dismiss" }).click();
     expect(await toast.count()).toBe(0);
     await page.context().close();
@@ -76,12 +78,17 @@ describe("sign-in", () => {
   test("the link screen: a text that is no link, a used link, then the link with spaces around it", async () => {
     const page = await freshPage();
     await page.goto(running.service.origin + "/");
+    await page.getByRole("button", { name: "Send my link" }).waitFor();
+    await expectAccessible(page);
     const person = newPerson();
     const link = await requestLinkOnScreen(page, running.service, person);
     await expect.poll(() => page.locator(".signin__lead").textContent()).toBe(
       `We sent a link to ${person.email}. Open the link on this computer, or paste it here — no password.`,
     );
     const field = page.getByLabel("Link from the email");
+    // After "Send my link" the focus waits in the field the link goes into.
+    await expect.poll(() => page.evaluate(() => document.activeElement?.getAttribute("name"))).toBe("link");
+    await expectAccessible(page);
     const error = page.locator(".signin__error");
 
     await field.fill("hello there");
@@ -94,9 +101,12 @@ describe("sign-in", () => {
     await page.getByRole("button", { name: "Open my workspace" }).click();
     await expect.poll(() => error.textContent()).toBe(LINK_USED);
 
-    // The fields keep their values across the two modes.
+    await expectAccessible(page);
+
+    // The fields keep their values across the two modes; the focus goes to the address.
     await page.getByRole("button", { name: "Send a new link" }).click();
     expect(await page.getByLabel("Email", { exact: true }).inputValue()).toBe(person.email);
+    await expect.poll(() => page.evaluate(() => document.activeElement?.getAttribute("name"))).toBe("email");
     expect(await page.getByLabel("Your name", { exact: true }).inputValue()).toBe(person.name);
     await page.getByRole("button", { name: "I already have a link" }).click();
 

@@ -1,14 +1,16 @@
 // The workspace in a real browser against a real `tessary serve`: first use, the example run
-// with its steps and bar, a dropped PDF whose delivery the web API refuses once, a dropped
-// non-PDF, the three widths, and signing out.
+// with its steps and bar (followed again by a second window and after a reload), a dropped PDF
+// whose delivery the web API refuses once, refused files, the three widths, the account sheet
+// and signing out; axe-core finds no fault on any screen on the way.
 import { readFileSync } from "node:fs";
 import { fileURLToPath } from "node:url";
 import { afterAll, beforeAll, describe, expect, test } from "vitest";
 import type { Browser, BrowserContext, Page } from "playwright-core";
+import { expectAccessible } from "./accessibility";
 import { launchBrowser } from "./browser";
 import { DeliveryDesk } from "./delivery_desk";
 import { startService, type Service } from "./service";
-import { signIn } from "./sign_in";
+import { signIn, type Person } from "./sign_in";
 
 const docs = fileURLToPath(new URL("../../../docs/", import.meta.url));
 const examplePdf = readFileSync(fileURLToPath(new URL("../../../assets/example/Lakeside-LotF.pdf", import.meta.url)));
@@ -18,6 +20,7 @@ let service: Service;
 let browser: Browser;
 let context: BrowserContext;
 let page: Page;
+let person: Person;
 
 beforeAll(async () => {
   desk = new DeliveryDesk();
@@ -60,28 +63,44 @@ async function dropFiles(target: Page, files: { name: string; type: string; base
   }, files);
 }
 
-// Keeps, in the page, every step that was "now" and every bar fill the run view showed.
+interface RunSeen {
+  steps: string[];
+  bars: number[];
+  // Every text the status region held, in turn.
+  announced: string[];
+}
+
+// Keeps, in the page, every step that was "now", every bar fill the run view showed and every
+// text the workspace's status region announced.
 async function watchRunView(target: Page) {
   await target.evaluate(() => {
-    const seen = { steps: [] as string[], bars: [] as number[] };
+    const seen = { steps: [] as string[], bars: [] as number[], announced: [] as string[] };
     (window as unknown as { runSeen: typeof seen }).runSeen = seen;
     new MutationObserver(() => {
       const now = document.querySelector('.run__step[aria-current="step"] .run__label')?.textContent;
       if (now && seen.steps[seen.steps.length - 1] !== now) seen.steps.push(now);
       const bar = document.querySelector(".run__bar")?.getAttribute("aria-valuenow");
       if (bar !== null && bar !== undefined) seen.bars.push(Number(bar));
+      const said = document.querySelector(".app > [role=status]")?.textContent ?? "";
+      if (said !== "" && seen.announced[seen.announced.length - 1] !== said) seen.announced.push(said);
     }).observe(document.body, { subtree: true, childList: true, attributes: true, characterData: true });
   });
 }
 
-function runSeen(target: Page): Promise<{ steps: string[]; bars: number[] }> {
-  return target.evaluate(() => (window as unknown as { runSeen: { steps: string[]; bars: number[] } }).runSeen);
+function runSeen(target: Page): Promise<RunSeen> {
+  return target.evaluate(() => (window as unknown as { runSeen: RunSeen }).runSeen);
+}
+
+// The text of the workspace's message line.
+function messageLine(target: Page) {
+  return target.locator(".app__doc > .doc__message[role=alert] .doc__message-text");
 }
 
 describe("workspace", () => {
   test("first use: only the drop target, interactive within a second of navigation", async () => {
-    await signIn(page, service);
+    person = await signIn(page, service);
     await page.locator(".app.app--first").waitFor();
+    await expectAccessible(page);
     expect(await page.locator(".app__rail, .app__inspector").count()).toBe(0);
     await expect.poll(() => page.getByRole("button", { name: /Drop the plan set you’re bidding\./ }).count()).toBe(1);
     expect(await page.getByText("— 14 sheets, a real grading and stormwater set.").count()).toBe(1);
@@ -107,7 +126,7 @@ describe("workspace", () => {
     await expect.poll(() => page.locator(".app--drop").count()).toBe(0);
   });
 
-  test("the example: each step, a moving bar, then the plan set listed with its date and counts", async () => {
+  test("the example: each step, a moving bar, followed by a second window and after its reload, then listed with its date and counts", async () => {
     await watchRunView(page);
     await page.getByRole("button", { name: "Open Lakeside Lot F" }).click();
     await page.locator(".run").waitFor();
@@ -115,6 +134,23 @@ describe("workspace", () => {
     expect(await page.locator(".app__inspector").getByRole("heading", { name: "What comes back" }).count()).toBe(1);
     expect(await page.locator(".rail__entry--running").textContent()).toContain("Working…");
     expect(await page.getByRole("button", { name: "New plan set" }).isDisabled()).toBe(true);
+    await expectAccessible(page);
+
+    // A second window of the same person finds the run going and follows it, and so does a
+    // reload of it; a file dropped there meanwhile is turned away with a line.
+    const second = await context.newPage();
+    await second.goto(service.origin + "/");
+    await second.locator(".run").waitFor();
+    expect(await second.locator(".run__title").textContent()).toBe("Lakeside Lot F");
+    expect(await second.locator(".rail__entry--running").textContent()).toContain("Working…");
+    await second.reload();
+    await second.locator(".run").waitFor();
+    // The clock goes on from the run's start, not from the reload.
+    expect(await second.locator(".run__clock").textContent()).not.toMatch(/ · 0\.\d s$/);
+    await dropFiles(second, [{ name: "North parcel.pdf", type: "application/pdf", base64: examplePdf.toString("base64") }]);
+    await expect.poll(() => messageLine(second).textContent()).toBe("A plan set is already running. Wait for it to finish.");
+    expect(await second.locator(".run__title").textContent()).toBe("Lakeside Lot F");
+
     await expect.poll(async () => (await runSeen(page)).bars.filter((b) => b > 0).length, { timeout: 120_000 }).toBeGreaterThan(1);
     expect(await page.locator(".run__clock").textContent()).toMatch(/^Working on this computer · \d+(\.\d s| min \d+ s)$/);
     await page.screenshot({ path: `${docs}workspace-run-1440.png` });
@@ -123,6 +159,16 @@ describe("workspace", () => {
     const seen = await runSeen(page);
     expect(seen.steps).toEqual(["Read every sheet", "Mark up the sheets", "Record the walkthrough", "Deliver the five files"]);
     expect(new Set(seen.bars).size).toBeGreaterThan(2);
+    // The status region told the steps, and nothing of the clock that ticked all along.
+    const steps = ["Read every sheet", "Mark up the sheets", "Record the walkthrough", "Deliver the five files", "Delivered"];
+    expect(seen.announced.slice(0, 4)).toEqual(steps.slice(0, 4).map((step) => `Lakeside Lot F: ${step}`));
+    expect(seen.announced.length).toBeLessThanOrEqual(steps.length);
+
+    // The reloaded window reaches the delivered version too, the dropped file's line gone with the run.
+    await second.locator(".results").waitFor({ timeout: 60_000 });
+    expect(await second.locator(".tabs__summary").textContent()).toMatch(/^Lakeside Lot F · v1 · /);
+    expect(await messageLine(second).count()).toBe(0);
+    await second.close();
 
     const entry = page.locator(".rail__entry--on");
     const name = (await entry.locator(".rail__name").textContent()) ?? "";
@@ -138,6 +184,8 @@ describe("workspace", () => {
     expect(saved.suggestedFilename()).toBe(`${name} v1 — Summary.pdf`);
     const bytes = readFileSync((await saved.path()) ?? "");
     expect(bytes.subarray(0, 5).toString()).toBe("%PDF-");
+    await page.locator('.viewer__paper[data-complete="true"]').waitFor();
+    await expectAccessible(page);
     await page.screenshot({ path: `${docs}workspace-1440.png` });
   }, 900_000);
 
@@ -163,6 +211,7 @@ describe("workspace", () => {
     expect(await page.getByRole("button", { name: "Sign out" }).isVisible()).toBe(false);
     expect(await page.getByRole("button", { name: /Open the account menu\.$/ }).isVisible()).toBe(true);
     expect((await box(".app__rail")).width).toBe(390);
+    await expectAccessible(page);
     await page.screenshot({ path: `${docs}workspace-list-390.png` });
 
     await page.locator(".rail__pick").first().click();
@@ -170,12 +219,14 @@ describe("workspace", () => {
     expect(await page.locator(".app__rail").isVisible()).toBe(false);
     expect(await page.locator(".results").isVisible()).toBe(true);
     expect(await page.locator(".app__inspector").isVisible()).toBe(true);
+    await page.locator('.viewer__paper[data-complete="true"]').waitFor();
+    await expectAccessible(page);
     await page.screenshot({ path: `${docs}workspace-390.png`, fullPage: true });
     await page.getByRole("button", { name: "Plan sets" }).click();
     await page.locator(".app.app--phone-list").waitFor();
   });
 
-  test("a dropped non-PDF is refused; a dropped PDF whose delivery is refused is almost there, then Try again delivers it", async () => {
+  test("refused files are named in the message line; a dropped PDF whose delivery is refused is almost there, then Try again delivers it", async () => {
     // A second window of the same signed-in browser.
     const phone = await context.newPage();
     await phone.setViewportSize({ width: 390, height: 844 });
@@ -183,12 +234,18 @@ describe("workspace", () => {
     await phone.goto(service.origin + "/");
     await phone.locator(".app__rail").waitFor();
     // From the list at phone width, the refusal still shows: the main area comes forward.
-    await dropFiles(phone, [{ name: "plan.pdf.zip", type: "application/zip", base64: Buffer.from("PK").toString("base64") }]);
+    await dropFiles(phone, [{ name: "Site.txt", type: "text/plain", base64: Buffer.from("site notes").toString("base64") }]);
     await phone.locator(".app.app--phone-item").waitFor();
-    // Above the shown result the message is the result views' notice, announced as a status.
-    expect(await phone.locator(".results__notice[role=status]").textContent()).toBe(
-      "That isn't a PDF. Tessary reads plan sets saved as PDF.",
+    // The workspace's own line above the shown plan set, not a notice among its results.
+    expect(await messageLine(phone).textContent()).toBe("Site.txt isn't a PDF. Tessary reads plan sets saved as PDF.");
+    expect(await phone.locator(".results [role=alert], .results [role=status]").allTextContents()).not.toContain(
+      "Site.txt isn't a PDF. Tessary reads plan sets saved as PDF.",
     );
+    await dropFiles(phone, [{ name: "Empty.pdf", type: "application/pdf", base64: "" }]);
+    await expect.poll(() => messageLine(phone).textContent()).toBe("Empty.pdf is empty. There is nothing in it to read.");
+    await expectAccessible(phone);
+    await phone.getByRole("button", { name: "Dismiss the message" }).click();
+    expect(await messageLine(phone).count()).toBe(0);
 
     desk.refuseNext = true;
     const before = desk.deliveries;
@@ -206,6 +263,7 @@ describe("workspace", () => {
     expect(await phone.getByRole("alert").textContent()).toBe(
       "Your files are ready, but the delivery wasn't recorded. Choose Try again.",
     );
+    await expectAccessible(phone);
     await phone.getByRole("button", { name: "Try again" }).click();
     await phone.locator(".results").waitFor({ timeout: 60_000 });
     expect(desk.deliveries - before).toBe(2);
@@ -224,6 +282,7 @@ describe("workspace", () => {
     await page.evaluate(() => {
       const field = document.createElement("input");
       field.id = "typing";
+      field.setAttribute("aria-label", "Notes");
       document.body.append(field);
     });
     await page.locator("#typing").pressSequentially("plan n");
@@ -231,12 +290,15 @@ describe("workspace", () => {
     await page.locator(".tabs__summary").click();
     await page.keyboard.press("n");
     await expect.poll(() => chosen).toBe(1);
+    await page.locator("#typing").evaluate((field) => field.remove());
   });
 
-  test("the account sheet signs out to the sign-in screen", async () => {
+  test("the account sheet says who is signed in and signs out to the sign-in screen", async () => {
     await page.getByRole("button", { name: /Open the account menu\.$/ }).click();
     const sheet = page.getByRole("dialog", { name: "Account" });
     await sheet.waitFor();
+    expect(await sheet.getByText(`Signed in as ${person.email}`).count()).toBe(1);
+    await expectAccessible(page);
     await page.keyboard.press("Escape");
     await sheet.waitFor({ state: "detached" });
     await page.getByRole("button", { name: /Open the account menu\.$/ }).click();

@@ -1,6 +1,8 @@
 import { describe, expect, test } from "vitest";
 import { formatElapsedLong } from "../../src/workspace/elapsed";
 import { isPdf, runDisplayName } from "../../src/workspace/is_pdf";
+import { refusalOf } from "../../src/workspace/file_refusal";
+import { runAnnouncement } from "../../src/workspace/run_steps";
 import { planSetCount, planSetLine, planSetLineText } from "../../src/workspace/plan_set_line";
 import type { StoredPlanSet, VersionRecord } from "../../src/records/stored_plan_set";
 
@@ -30,6 +32,15 @@ describe("isPdf", () => {
     ["plan.pdfx", "", false],
   ])("%s (%s) → %s", (name, type, accepted) => {
     expect(isPdf({ name, type })).toBe(accepted);
+  });
+
+  test.each([
+    [{ name: "Site.txt", type: "text/plain", size: 40 }, "Site.txt isn't a PDF. Tessary reads plan sets saved as PDF."],
+    [{ name: "Lot F.pdf", type: "application/pdf", size: 0 }, "Lot F.pdf is empty. There is nothing in it to read."],
+    [{ name: "", type: "", size: 0 }, "That file isn't a PDF. Tessary reads plan sets saved as PDF."],
+    [{ name: "Lot F.pdf", type: "", size: 1 }, null],
+  ])("a dropped %j is refused with %j", (file, line) => {
+    expect(refusalOf(file)).toBe(line);
   });
 
   test("the run's display name drops one final .pdf in any case", () => {
@@ -80,5 +91,15 @@ describe("plan-set list line", () => {
 
   test("the list head counts plan sets", () => {
     expect([0, 1, 2].map(planSetCount)).toEqual(["0 plan sets", "1 plan set", "2 plan sets"]);
+  });
+});
+
+describe("what the run's live region says", () => {
+  test.each([
+    [{ step: "read", message: "Reading sheet 3 of 14", fraction: 0.2 }, "Lot F: Read every sheet"],
+    [{ step: "video", message: "Filming sheet 9", fraction: 0.7 }, "Lot F: Record the walkthrough"],
+    [{ step: "done", message: "Delivered" }, "Lot F: Delivered"],
+  ] as const)("%j", (stage, text) => {
+    expect(runAnnouncement("Lot F", stage)).toBe(text);
   });
 });
