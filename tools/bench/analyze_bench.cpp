@@ -2,7 +2,8 @@
 // set given (one per PDF writer): pdf.js (pdfjs-dist under Node) merely extracting the text
 // content of every page, and the bare MuPDF glyph pass (one thread); best of two rounds. Also
 // what the second reading of the title blocks adds to it: the sheet index with and without it
-// over the same Page models, on two threads as the analysis runs it.
+// over the same Page models, on two threads as the analysis runs it; and what reading the
+// drawings of the pages whose tables or tag shapes the text leaves unread adds to detection.
 // Usage: bench-analyze TESSARY PDFJS_SCRIPT PLAN.pdf [PLAN.pdf …]
 #include <fmt/format.h>
 
@@ -12,9 +13,11 @@
 #include <filesystem>
 #include <vector>
 
+#include "analysis/read_drawings.hpp"
 #include "analysis/read_pages.hpp"
 #include "common/file_bytes.hpp"
 #include "common/pages_in_parallel.hpp"
+#include "detect/detect_items.hpp"
 #include "measure.hpp"
 #include "pdf/document.hpp"
 #include "sheets/sheet_index.hpp"
@@ -48,6 +51,19 @@ double titleBlockReadingSeconds(const std::vector<tessary::PageModel>& pages) {
     return std::max(0.0, whole - own);
 }
 
+// Detection with the drawings it asks for (read from the file) less detection from the text
+// alone, in seconds (best of three rounds each). The analysis reads the drawings on a second
+// thread while the sheets are indexed, so this is the most they can add to its wall time.
+double drawnReadingsSeconds(const std::shared_ptr<const std::vector<unsigned char>>& bytes,
+                            const std::vector<tessary::PageModel>& pages) {
+    const std::vector<tessary::Sheet> sheets = tessary::indexSheets(pages);
+    const double withDrawings = bestSeconds(3, [&] {
+        tessary::detectItems(pages, sheets, tessary::readDrawingsDetectionNeeds(bytes, pages));
+    });
+    const double textAlone = bestSeconds(3, [&] { tessary::detectItems(pages, sheets); });
+    return std::max(0.0, withDrawings - textAlone);
+}
+
 void compare(const std::string& tessaryCli, const std::string& script, const std::string& plan) {
     auto bytes = readFileBytes(plan);
     // Rounds alternate the three passes; each figure is the best of its rounds, so a burst of
@@ -64,7 +80,9 @@ void compare(const std::string& tessaryCli, const std::string& script, const std
     }
     const bench::Measurement bare = bench::best(bares), analyze = bench::best(analyzes),
                              pdfjs = bench::best(pdfjss);
-    const double reading = titleBlockReadingSeconds(readPages(bytes, 2));
+    const std::vector<PageModel> pages = readPages(bytes, 2);
+    const double reading = titleBlockReadingSeconds(pages);
+    const double drawn = drawnReadingsSeconds(bytes, pages);
     fmt::print("-- {} ({:.1f} MiB, best of {} rounds)\n",
                std::filesystem::path(plan).filename().string(),
                static_cast<double>(bytes->size()) / 1048576.0, kRounds);
@@ -80,6 +98,8 @@ void compare(const std::string& tessaryCli, const std::string& script, const std
     fmt::print("peak memory of tessary analyze:    {:.0f} MiB (goal < 400)\n", analyze.peakMiB);
     fmt::print("second title-block reading:        {:.0f} ms, {:.1f} % of tessary analyze (goal <= 5 %)\n",
                reading * 1000, 100 * reading / analyze.seconds);
+    fmt::print("drawings read for detection:       {:.0f} ms, {:.1f} % of tessary analyze (goal <= 10 %)\n",
+               drawn * 1000, 100 * drawn / analyze.seconds);
     // The next file's children must not inherit (and print again) what is still buffered.
     std::fflush(stdout);
 }
