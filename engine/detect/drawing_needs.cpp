@@ -22,8 +22,6 @@ namespace {
 
 constexpr std::size_t kMaxTitleLength = 60;
 constexpr std::size_t kMaxHeaderCell = 20;
-constexpr std::size_t kMaxTagLineLength = 40;
-constexpr std::size_t kMaxTagLineWords = 4;
 constexpr double kSameBaseline = 0.45; // in text sizes
 constexpr int kDescribingNeighbours = 2;
 // Rows without a mark between a table's rows, per row read, that show its rows span two lines

@@ -18,8 +18,6 @@ namespace tessary {
 
 namespace {
 
-constexpr std::size_t kMaxTagLineLength = 40;
-constexpr std::size_t kMaxTagLineWords = 4;
 constexpr double kShapeMargin = 2;    // a shape reaches this many text sizes beyond its mark
 constexpr double kNearest = 0.5;      // nor does it come nearer the mark's centre than this
 constexpr double kLongestSide = 1.25; // a side is at most this share of the shape's span

@@ -16,8 +16,6 @@ namespace tessary {
 
 namespace {
 
-constexpr std::size_t kMaxTagLineLength = 40;
-constexpr std::size_t kMaxTagLineWords = 4;
 constexpr double kDimensionReachX = 6, kDimensionReachY = 3;
 constexpr double kScheduleRowSlack = 2;
 
