@@ -56,6 +56,9 @@ struct Sheet {
     // notes it gave the sheet.
     std::optional<TitleBlockReading> titleBlock;
     std::vector<SheetNote> notes;
+    // A digest of the sheet's text lines, so two versions of a set can tell a revised sheet
+    // from an unchanged one; results stored before it was added have none.
+    std::optional<std::string> fingerprint;
 };
 
 struct Item {

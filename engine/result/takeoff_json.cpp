@@ -54,6 +54,7 @@ void to_json(Json& j, const Sheet& v) {
     j["label"] = v.label;
     if (v.titleBlock) j["titleBlock"] = *v.titleBlock;
     if (!v.notes.empty()) j["notes"] = list(v.notes);
+    if (v.fingerprint) j["fingerprint"] = *v.fingerprint;
 }
 
 void to_json(Json& j, const TitleBlockField& v) {
@@ -217,6 +218,8 @@ void from_json(const Json& j, Sheet& v) {
     if (j.contains("titleBlock") && !j.at("titleBlock").is_null())
         v.titleBlock = j.at("titleBlock").get<TitleBlockReading>();
     if (j.contains("notes")) v.notes = readList<SheetNote>(j, "notes");
+    if (j.contains("fingerprint") && j.at("fingerprint").is_string())
+        v.fingerprint = j.at("fingerprint").get<std::string>();
 }
 
 void from_json(const Json& j, TitleBlockField& v) {

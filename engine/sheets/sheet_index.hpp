@@ -1,6 +1,7 @@
 // The sheet index: title blocks read into Sheet records, labels, families and sheet types.
 #pragma once
 
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -23,9 +24,12 @@ std::set<std::string> repeatedTitleBlockLines(const std::vector<PageModel>& page
 // Fills the sheet's empty number, title and scale from its `titleBlock` reading with a note
 // saying where each was read, and adds a VERIFY note where the reading disagrees.
 void applyTitleBlockReading(Sheet& sheet);
-// Sheet records of all pages in page order, with unique labels; vector and mixed sheets carry
-// the second reading of their title block and what it filled or disputed.
+// Sheet records of all pages in page order, with unique labels and their fingerprints; vector
+// and mixed sheets carry the second reading of their title block and what it filled or disputed.
 std::vector<Sheet> indexSheets(const std::vector<PageModel>& pages);
+// A digest of the page's line texts in any reading order; nothing for a scanned page or one
+// without text, whose words say nothing about its drawing.
+std::optional<std::string> sheetFingerprint(const PageModel& page);
 // Labels for already read sheets (number or "Page {n}", repeats suffixed " (k)").
 void labelSheets(std::vector<Sheet>& sheets);
 // Subset of "any", "civil", "building"; always holds "any".

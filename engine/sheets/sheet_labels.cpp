@@ -17,6 +17,7 @@ std::vector<Sheet> indexSheets(const std::vector<PageModel>& pages) {
                 sheet.titleBlock = readTitleBlockFields(pages[p], repeated);
                 applyTitleBlockReading(sheet);
             }
+            sheet.fingerprint = sheetFingerprint(pages[p]);
             out.push_back(std::move(sheet));
         });
     labelSheets(sheets);

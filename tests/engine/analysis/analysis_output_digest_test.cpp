@@ -4,6 +4,8 @@
 // finds must record them again, on purpose. They cover the records as the sheet index's own
 // rules fill them: the fields a second reading of the title blocks adds to a sheet are left
 // out (their own tests check them), and a value that reading filled in would change a digest.
+// A sheet's fingerprint is left out the same way: it is a digest of lines the pages already
+// hold, and the comparison's tests check it.
 // The two dense sets were recorded again once, for one change only: their title blocks name
 // the project (RIVERBEND COMMONS), so the set is named after it instead of its first sheet's
 // title, with a note that says so.
@@ -62,6 +64,7 @@ std::string analysisDigest(Bytes bytes, const std::string& fileName) {
     for (Json& sheet : result["sheets"]) {
         sheet.erase("titleBlock");
         sheet.erase("notes");
+        sheet.erase("fingerprint");
     }
     const Json output{{"pages", Json(analysis.pages)}, {"result", result}};
     return sha256Hex(output.dump(2));

@@ -5,10 +5,12 @@
 
 namespace planset::example {
 
-PdfBuilder buildExampleSet() {
+namespace {
+
+PdfBuilder buildSet(const std::string& title, const std::vector<SheetSpec>& sheets) {
     PdfBuilder pdf;
-    pdf.setTitle("Lakeside Lot F - Commercial Site Development Plans");
-    for (const SheetSpec& spec : exampleSheets()) {
+    pdf.setTitle(title);
+    for (const SheetSpec& spec : sheets) {
         PageSetup setup;
         if (spec.turn == PageTurn::Quarter) {
             setup.width = kSheetHeight;
@@ -20,6 +22,17 @@ PdfBuilder buildExampleSet() {
         spec.draw(canvas);
     }
     return pdf;
+}
+
+} // namespace
+
+PdfBuilder buildExampleSet() {
+    return buildSet("Lakeside Lot F - Commercial Site Development Plans", exampleSheets());
+}
+
+PdfBuilder buildAddendumSet() {
+    return buildSet("Lakeside Lot F - Commercial Site Development Plans - Addendum No. 1",
+                    addendumSheets());
 }
 
 } // namespace planset::example

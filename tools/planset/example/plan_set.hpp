@@ -6,5 +6,7 @@
 namespace planset::example {
 
 PdfBuilder buildExampleSet();
+// The same set as reissued by its first addendum (sheets.hpp, addendumSheets).
+PdfBuilder buildAddendumSet();
 
 } // namespace planset::example

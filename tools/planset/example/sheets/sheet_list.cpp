@@ -1,3 +1,6 @@
+#include <stdexcept>
+#include <string>
+
 #include "project.hpp"
 #include "sheets.hpp"
 
@@ -43,6 +46,24 @@ const std::vector<SheetSpec>& exampleSheets() {
         // A scan: its title block is part of the picture.
         {{"", "", "", 14, ""}, PageTurn::None, drawScannedBoringPlan},
     };
+    return sheets;
+}
+
+std::vector<SheetSpec> addendumSheets() {
+    std::vector<SheetSpec> sheets = exampleSheets();
+    const auto at = [&sheets](const char* number) -> SheetSpec& {
+        for (SheetSpec& spec : sheets)
+            if (spec.block.number == number) return spec;
+        throw std::logic_error(std::string("no example sheet ") + number);
+    };
+    SheetSpec& aerial = at("C0.2");
+    aerial.block.number = "C0.3";
+    aerial.block.title = "ADDENDUM NO. 1 NARRATIVE";
+    aerial.block.scale = "NTS";
+    aerial.draw = drawAddendumNotes;
+    at("C2.2").draw = drawStructureScheduleAddendum;
+    at("C5.0").draw = drawSigningPlanAddendum;
+    at("L-1").block.parcel = project::kParcelNumber;
     return sheets;
 }
 

@@ -15,6 +15,10 @@ struct SheetSpec {
 };
 
 const std::vector<SheetSpec>& exampleSheets();
+// The set as its first addendum reissues it: the aerial exhibit (C0.2) replaced in its place by
+// the addendum narrative (C0.3); the structure schedule (C2.2) with MES-2 scheduled once; the
+// signing plan (C5.0) with two more R7-8 signs; the tree plan (L-1) with the right parcel number.
+std::vector<SheetSpec> addendumSheets();
 
 void drawCoverSheet(Canvas& canvas);
 void drawGeneralNotes(Canvas& canvas);
@@ -30,5 +34,8 @@ void drawSigningPlan(Canvas& canvas);
 void drawTreePreservationPlan(Canvas& canvas);
 void drawConstructionDetails(Canvas& canvas);
 void drawScannedBoringPlan(Canvas& canvas);
+void drawAddendumNotes(Canvas& canvas);
+void drawStructureScheduleAddendum(Canvas& canvas);
+void drawSigningPlanAddendum(Canvas& canvas);
 
 } // namespace planset::example

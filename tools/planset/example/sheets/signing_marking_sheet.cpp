@@ -1,5 +1,6 @@
 // C5.0 Signing and pavement marking plan at 1" = 30': stop bars, a crosswalk, arrows, stripes,
 // stop signs and accessible parking signs. The legend repeats the marking names on purpose.
+// The addendum's version signs two more stalls beside the accessible ones.
 #include <string>
 #include <vector>
 
@@ -57,7 +58,7 @@ void markings(Canvas& canvas, const Viewport& view) {
     canvas.line(view.toSheet({676, 440}), view.toSheet({676, 560}));
 }
 
-void labels(Canvas& canvas, const Viewport& view) {
+void labels(Canvas& canvas, const Viewport& view, const std::vector<Vec>& stalls) {
     canvas.fillColor(ink::kBlack);
     canvas.text(view.toSheet({700, 553}), 7, "24\" WHITE THERMOPLASTIC STOP BAR");
     labelBlock(canvas, view.toSheet({730, 331}), {"24\" WHITE THERMOPLASTIC", "STOP BAR"}, 7,
@@ -71,16 +72,14 @@ void labels(Canvas& canvas, const Viewport& view) {
     canvas.textCentred(view.toSheet({560, 470}), 7, "PROVIDE 2,150 LF OF 4\" WHITE PARKING STRIPE");
     sign(canvas, view, {656, 556}, "R1-1", {640, 556});
     sign(canvas, view, {814, 352}, "R1-1", {800, 360});
-    const std::vector<Vec> stalls = site::accessibleStalls();
     for (std::size_t i = 0; i < stalls.size(); ++i) {
         const Vec post{stalls[i].x, site::kCurbFront - 2};
         sign(canvas, view, post, "R7-8", {post.x, i % 2 == 0 ? 292.0 : 288.0});
     }
 }
 
-} // namespace
-
-void drawSigningPlan(Canvas& canvas) {
+// The plan with an R7-8 sign at each of these stalls.
+void drawSigningPlanWith(Canvas& canvas, const std::vector<Vec>& signedStalls) {
     const Viewport view = engineeringView();
     clipToDrawingArea(canvas);
     drawRoads(canvas, view, Tone::Background);
@@ -92,7 +91,7 @@ void drawSigningPlan(Canvas& canvas) {
     drawLot(canvas, view);
     markings(canvas, view);
     canvas.endClip();
-    labels(canvas, view);
+    labels(canvas, view, signedStalls);
     drawStreetNames(canvas, view);
 
     PlanHeader header;
@@ -106,6 +105,19 @@ void drawSigningPlan(Canvas& canvas) {
                      {LegendEntry::Symbol::Fill, ink::kBlack, "DIRECTIONAL ARROW"}};
     header.scaleBarFeetPerInch = 30;
     drawPlanHeader(canvas, header);
+}
+
+} // namespace
+
+void drawSigningPlan(Canvas& canvas) {
+    drawSigningPlanWith(canvas, site::accessibleStalls());
+}
+
+void drawSigningPlanAddendum(Canvas& canvas) {
+    std::vector<Vec> stalls = site::accessibleStalls();
+    const double row = stalls.front().y;
+    for (int i : {12, 13}) stalls.push_back({site::kParkingWest + (i + 0.5) * site::kStall, row});
+    drawSigningPlanWith(canvas, stalls);
 }
 
 } // namespace planset::example

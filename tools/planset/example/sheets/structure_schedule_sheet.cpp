@@ -1,5 +1,6 @@
 // C2.2 Storm structure schedule. Deliberately out of step with the grading plan: CB-7 is
-// missing, MH-3 is scheduled but never placed, and MES-2 is scheduled twice over.
+// missing, MH-3 is scheduled but never placed, and MES-2 is scheduled twice over (the addendum
+// corrects that row to one).
 #include <fmt/format.h>
 
 #include <string>
@@ -32,7 +33,7 @@ std::string typeOf(site::StructureKind kind) {
     return {};
 }
 
-std::vector<ScheduleRow> scheduleRows() {
+std::vector<ScheduleRow> scheduleRows(const std::string& mes2Quantity) {
     const auto row = [](const std::string& mark, const std::string& size, const std::string& qty,
                         const std::string& remarks) {
         const site::Structure& s = site::structure(mark);
@@ -55,11 +56,11 @@ std::vector<ScheduleRow> scheduleRows() {
         {"MH-3", "STORM MANHOLE", "48\" DIA.", "116.80", "110.60", "1", "JUNCTION"},
         row("CS-1", "4' x 6'", "1", "SKIMMER AND ORIFICE"),
         row("MES-1", "24\"", "1", "POND INFLOW"),
-        row("MES-2", "18\"", "2", "WETLAND OUTFALL"),
+        row("MES-2", "18\"", mes2Quantity, "WETLAND OUTFALL"),
     };
 }
 
-void schedule(Canvas& canvas) {
+void schedule(Canvas& canvas, const std::string& mes2Quantity) {
     const double left = 100, top = 1450, size = 10;
     const std::vector<std::pair<std::string, double>> columns = {
         {"STRUCTURE", 110}, {"TYPE", 200}, {"SIZE", 120},   {"RIM", 100},
@@ -75,7 +76,7 @@ void schedule(Canvas& canvas) {
         x += width;
     }
     const double right = x;
-    const std::vector<ScheduleRow> rows = scheduleRows();
+    const std::vector<ScheduleRow> rows = scheduleRows(mes2Quantity);
     double y = headerY - pitch;
     for (const ScheduleRow& r : rows) {
         const std::string cells[] = {r.mark, r.type, r.size, r.rim, r.invert, r.qty, r.remarks};
@@ -146,7 +147,13 @@ void structureSketches(Canvas& canvas) {
 
 void drawStructureSchedule(Canvas& canvas) {
     canvas.fillColor(ink::kBlack);
-    schedule(canvas);
+    schedule(canvas, "2");
+    structureSketches(canvas);
+}
+
+void drawStructureScheduleAddendum(Canvas& canvas) {
+    canvas.fillColor(ink::kBlack);
+    schedule(canvas, "1");
     structureSketches(canvas);
 }
 
