@@ -7,6 +7,7 @@
 #include "allocator_tuning.hpp"
 #include "analyze_command.hpp"
 #include "common/failure_message.hpp"
+#include "compare_command.hpp"
 #include "run_command.hpp"
 #include "serve_command.hpp"
 #include "worker_command.hpp"
@@ -19,6 +20,8 @@ int main(int argc, char** argv) {
     tessary::cli::RunOptions run;
     CLI::App* runCommand = tessary::cli::addRunCommand(app, run);
     CLI::App* workerCommand = tessary::cli::addWorkerCommand(app);
+    tessary::cli::CompareOptions compare;
+    CLI::App* compareCommand = tessary::cli::addCompareCommand(app, compare);
     tessary::cli::ServeOptions serve;
     CLI::App* serveCommand = tessary::cli::addServeCommand(app, serve);
     try {
@@ -28,12 +31,14 @@ int main(int argc, char** argv) {
     }
     // Only the commands that analyse a plan set: the service, which runs long, keeps the
     // allocator's usual habit of handing memory back.
-    if (*analyzeCommand || *runCommand || *workerCommand) tessary::cli::tuneAllocator();
+    if (*analyzeCommand || *runCommand || *workerCommand || *compareCommand)
+        tessary::cli::tuneAllocator();
     try {
         if (*workerCommand) return tessary::cli::runWorker();
         if (*runCommand) return tessary::cli::runRun(run);
         if (*serveCommand) return tessary::cli::runServe(serve);
         if (*analyzeCommand) return tessary::cli::runAnalyze(analyze);
+        if (*compareCommand) return tessary::cli::runCompare(compare);
         return 1;
     } catch (...) {
         std::fprintf(stderr, "%s\n", tessary::failureMessage(std::current_exception()).c_str());

@@ -1,7 +1,6 @@
 #include "run_command.hpp"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <fmt/format.h>
 
@@ -16,6 +15,7 @@
 #include "app/pipeline/produce_deliverables.hpp"
 #include "common/numbers.hpp"
 #include "deliverables/summary/summary_texts.hpp"
+#include "output_folder.hpp"
 #include "run_progress.hpp"
 
 namespace tessary::cli {
@@ -31,16 +31,6 @@ PlanSetFile planSetFile(const std::string& path) {
     if (S_ISDIR(st.st_mode))
         throw std::runtime_error("Could not read " + path + ": it is a folder, not a file.");
     return {path, fs::path(path).filename().string(), static_cast<std::int64_t>(st.st_size)};
-}
-
-// Refuses an output folder that cannot be made or written before the run spends its time.
-void checkOutputFolder(const fs::path& out) {
-    std::error_code ec;
-    fs::path existing = fs::absolute(out, ec);
-    while (!existing.empty() && !fs::exists(existing, ec) && existing != existing.parent_path())
-        existing = existing.parent_path();
-    if (!fs::is_directory(existing, ec) || access(existing.c_str(), W_OK | X_OK) != 0)
-        throw std::runtime_error("Could not write the deliverables to " + out.string() + ".");
 }
 
 std::vector<std::string> workerCommand() {
