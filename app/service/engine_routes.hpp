@@ -1,7 +1,7 @@
 // The /engine/ routes of the on-machine service over the local store: every one needs the
 // signed-in person's access token, and the account is always the token's: plan sets, files,
-// the records export, runs with their events, retries of pending deliveries, and the overlay
-// viewer's page sizes and tiles.
+// the records export, runs with their events, retries of pending deliveries, the comparison of
+// two versions, and the overlay viewer's page sizes and tiles.
 #pragma once
 
 #include <filesystem>
@@ -43,6 +43,8 @@ public:
     //   GET  /engine/pages/{set id}/v{n}            the overlay's pages: {"tileSize", "minScale",
     //                                               "maxScale", "pages": [{"width", "height"}]}
     //                                               in points, as displayed
+    //   GET  /engine/compare/{set id}/v{a}/v{b}     what changed from version a to version b
+    //                                               (the comparison record as JSON)
     //   GET  /engine/tiles/{set id}/v{n}/{page}/{scale}/{col}_{row}.png
     //        tile col, row (from 0) of the overlay's page (from 1) drawn at scale pixels per
     //        point: tileSize × tileSize pixels of the page's raster of floor(width × scale) ×
@@ -61,6 +63,7 @@ private:
                        const std::string& pendingId) const;
     HttpResponse pages(const SignedInUser& who, const std::string& path) const;
     HttpResponse tile(const SignedInUser& who, const HttpRequest& request) const;
+    HttpResponse compare(const SignedInUser& who, const std::string& path) const;
 
     const LocalStore& store_;
     TokenCheck tokenCheck_;
