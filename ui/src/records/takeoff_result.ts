@@ -40,6 +40,8 @@ export interface SheetRecord {
     project: TitleBlockField | null;
   } | null;
   notes?: SheetNote[];
+  // A digest of the sheet's words; absent for scans and from earlier stored results.
+  fingerprint?: string;
 }
 
 export interface LocationRecord {

@@ -1,4 +1,5 @@
 // Typed calls to the service's /engine/ routes, each with the signed-in person's token.
+import type { Comparison } from "../records/comparison";
 import type { DeliveryAnswer, RunOutcome, RunStage } from "../records/run_stage";
 import type { StoredPlanSet } from "../records/stored_plan_set";
 import { readServerEvents } from "./server_events";
@@ -67,6 +68,19 @@ export async function getFile(token: AccessToken, key: string): Promise<Uint8Arr
   if (response.status === 404) return null;
   if (!response.ok) throw new EngineError(await serviceSentence(response));
   return new Uint8Array(await response.arrayBuffer());
+}
+
+// What changed from version `older` to version `newer` of one of the account's plan sets.
+export async function compareVersions(
+  token: AccessToken,
+  planSetId: string,
+  older: number,
+  newer: number,
+  signal?: AbortSignal,
+): Promise<Comparison> {
+  const path = `/engine/compare/${encodeURIComponent(planSetId)}/v${older}/v${newer}`;
+  const response = await request(token, path, signal ? { signal } : {});
+  return (await response.json()) as Comparison;
 }
 
 // Uploads the plan set and starts its run; the run's id.

@@ -1,7 +1,10 @@
 // The main area while a version is shown: the tabs row and the view it controls. The schedule's
-// search and sort live here, so the Schedule tab's count follows the search.
+// search and sort live here, so the Schedule tab's count follows the search; so does the version
+// the shown one is compared with, so a link to the other version keeps the comparison.
 import type { StoredPlanSet, VersionRecord } from "../records/stored_plan_set";
 import { useId, useMemo, useState, type ReactNode } from "react";
+import { CompareControl } from "./CompareControl";
+import { ComparisonPanel } from "./ComparisonPanel";
 import { ConflictsView } from "./ConflictsView";
 import { formatElapsedLong } from "../workspace/elapsed";
 import { OverlayViewer } from "./OverlayViewer";
@@ -11,18 +14,21 @@ import { resultOrder, scheduleRows, type ScheduleOrder } from "./schedule_rows";
 import { ScheduleView } from "./ScheduleView";
 import { TabsRow } from "./TabsRow";
 import type { AccessToken } from "../services/engine";
+import type { LocationRecord as Location } from "../records/takeoff_result";
 import "../styles/views.css";
 
 export interface ResultViewsProps {
-  planSet: Pick<StoredPlanSet, "id" | "name">;
+  planSet: Pick<StoredPlanSet, "id" | "name" | "versions">;
   version: VersionRecord;
+  // Shows another version of the plan set (a link from the compare view to it).
+  onShowVersion(n: number): void;
   picking: Picking;
   onPicking(update: (picking: Picking) => Picking): void;
   accessToken: AccessToken;
   tabsExtra?: ReactNode;
 }
 
-export function ResultViews({ planSet, version, picking, onPicking, accessToken, tabsExtra }: ResultViewsProps) {
+export function ResultViews({ planSet, version, onShowVersion, picking, onPicking, accessToken, tabsExtra }: ResultViewsProps) {
   const result = version.result;
   const [search, setSearch] = useState("");
   const [order, setOrder] = useState<ScheduleOrder>(resultOrder);
@@ -32,7 +38,25 @@ export function ResultViews({ planSet, version, picking, onPicking, accessToken,
   const summary = `${planSet.name} · v${version.n} · ${result.sheets.length} sheets · ${elapsed}`;
   const setView = (view: View) => onPicking((p) => ({ ...p, view }));
   const hasOverlay = version.files.some((file) => file.name === "Overlay.pdf");
-  const view = picking.view;
+  const [comparingWith, setComparingWith] = useState<number | null>(null);
+  const versionNumbers = planSet.versions.map((v) => v.n);
+  const compareWith = comparingWith !== null && comparingWith !== version.n && versionNumbers.includes(comparingWith) ? comparingWith : null;
+  // Another plan set, or a version that is gone, leaves nothing to compare: the overlay shows.
+  const view = picking.view === "compare" && compareWith === null ? "overlay" : picking.view;
+  const compare = (n: number) => {
+    setComparingWith(n);
+    setView("compare");
+  };
+  const showInVersion = (n: number, location: Location) => {
+    if (n !== version.n) {
+      setComparingWith(version.n);
+      onShowVersion(n);
+    }
+    onPicking((p) => showLocation(p, location, "gold"));
+  };
+  const compareControl = (
+    <CompareControl shownN={version.n} versions={versionNumbers} comparingWith={view === "compare" ? compareWith : null} onCompare={compare} />
+  );
   return (
     <div className="results">
       <h1 className="visually-hidden">
@@ -47,9 +71,20 @@ export function ResultViews({ planSet, version, picking, onPicking, accessToken,
         panelId={`${ids}-panel`}
         tabIdPrefix={`${ids}-tab`}
         onView={setView}
-        extra={tabsExtra}
+        extra={
+          <>
+            {compareControl}
+            {tabsExtra}
+          </>
+        }
       />
-      <div className="results__view" role="tabpanel" id={`${ids}-panel`} aria-labelledby={`${ids}-tab-${view}`}>
+      <div
+        className="results__view"
+        role="tabpanel"
+        id={`${ids}-panel`}
+        aria-labelledby={view === "compare" ? undefined : `${ids}-tab-${view}`}
+        aria-label={view === "compare" ? "Compare versions" : undefined}
+      >
         {view === "overlay" && hasOverlay ? (
           <OverlayViewer
             planSetId={planSet.id}
@@ -60,6 +95,15 @@ export function ResultViews({ planSet, version, picking, onPicking, accessToken,
             focus={picking.focus}
             accessToken={accessToken}
             onPick={(hit) => onPicking((p) => pickOnSheet(p, hit))}
+          />
+        ) : null}
+        {view === "compare" && compareWith !== null ? (
+          <ComparisonPanel
+            planSet={planSet}
+            shownN={version.n}
+            otherN={compareWith}
+            accessToken={accessToken}
+            onShow={(spot) => showInVersion(spot.n, spot.location)}
           />
         ) : null}
         {view === "conflicts" ? (

@@ -385,7 +385,15 @@ export function Workspace({ signedIn, onSignOut }: WorkspaceProps) {
         {screen === "run" && run && <RunView run={run} />}
         {screen === "pending" && <PendingScreen message={message} retrying={retrying} onRetry={() => void retry()} />}
         {screen === "result" && set && version && (
-          <ResultViews key={set.id} planSet={set} version={version} picking={picking} onPicking={onPicking} accessToken={token} />
+          <ResultViews
+            key={set.id}
+            planSet={set}
+            version={version}
+            onShowVersion={setChosenN}
+            picking={picking}
+            onPicking={onPicking}
+            accessToken={token}
+          />
         )}
         {screen === "empty" && listed && (
           <EmptyState message={message} onChoose={openPicker} onExample={() => void openExample()} />

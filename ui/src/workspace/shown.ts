@@ -2,7 +2,7 @@
 import type { StoredPlanSet, VersionRecord } from "../records/stored_plan_set";
 import type { TakeoffResult } from "../records/takeoff_result";
 
-export type View = "overlay" | "conflicts" | "schedule" | "help";
+export type View = "overlay" | "conflicts" | "schedule" | "compare" | "help";
 
 export function shownPlanSet(sets: readonly StoredPlanSet[], chosenId: string | null): StoredPlanSet | null {
   return sets.find((set) => set.id === chosenId) ?? sets[0] ?? null;
