@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 tools/setup.sh
 cmake --preset release >/dev/null
-cmake --build --preset release --target tessary planset-dense planset-dense-cairo example-planset bench-read-pages bench-detect bench-analyze bench-writers bench-site bench-run bench-overlay bench-walkthrough bench-service ui
+cmake --build --preset release --target tessary planset-dense planset-dense-cairo example-planset bench-read-pages bench-detect bench-analyze bench-writers bench-site bench-run bench-overlay bench-walkthrough bench-service bench-compare ui
 mkdir -p build/bench
 dense=build/bench/dense-300.pdf
 [ -f "$dense" ] || build/release/tools/planset/planset-dense "$dense"
@@ -22,6 +22,9 @@ build/release/tools/bench/bench-detect "$dense"
 echo
 echo "== Complete analysis =="
 build/release/tools/bench/bench-analyze build/release/cli/tessary tools/bench/pdfjs/extract_text.mjs "$dense" "$cairo"
+echo
+echo "== Comparing two versions =="
+build/release/tools/bench/bench-compare "$dense"
 echo
 echo "== Site model =="
 build/release/tools/bench/bench-site "$dense"
