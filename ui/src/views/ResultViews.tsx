@@ -71,12 +71,8 @@ export function ResultViews({ planSet, version, onShowVersion, picking, onPickin
         panelId={`${ids}-panel`}
         tabIdPrefix={`${ids}-tab`}
         onView={setView}
-        extra={
-          <>
-            {compareControl}
-            {tabsExtra}
-          </>
-        }
+        compare={compareControl}
+        extra={tabsExtra}
       />
       <div
         className="results__view"

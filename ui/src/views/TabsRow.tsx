@@ -15,6 +15,8 @@ export interface TabsRowProps {
   panelId: string;
   tabIdPrefix: string;
   onView(view: View): void;
+  // The version picker placed right after the tabs (kept on narrow screens too).
+  compare?: ReactNode;
   // Buttons other parts of the workspace place after the tabs.
   extra?: ReactNode;
 }
@@ -40,7 +42,7 @@ function tabAfterKey(key: string, view: View): View | null {
 }
 
 export function TabsRow(props: TabsRowProps) {
-  const { view, conflicts, itemsShown, items, summary, panelId, tabIdPrefix, onView, extra } = props;
+  const { view, conflicts, itemsShown, items, summary, panelId, tabIdPrefix, onView, compare, extra } = props;
   const keyDown = (event: KeyboardEvent<HTMLDivElement>) => {
     const next = tabAfterKey(event.key, view);
     if (!next) return;
@@ -76,6 +78,7 @@ export function TabsRow(props: TabsRowProps) {
         )}
         {tab("schedule", "Schedule", <span className="tabs__count">{itemsShown === items ? items : `${itemsShown} of ${items}`}</span>)}
       </div>
+      {compare}
       <span className="tabs__spacer">{extra}</span>
       <span className="tabs__summary" title={summary}>
         {summary}

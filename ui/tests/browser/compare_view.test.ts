@@ -127,4 +127,11 @@ describe("comparing the example with its addendum", () => {
     await page.getByRole("button", { name: "Back to the changes" }).click();
     await changes().waitFor();
   });
+
+  test("at phone width the Compare control stays in the tabs row", async () => {
+    await page.setViewportSize({ width: 390, height: 844 });
+    await page.getByRole("button", { name: new RegExp(`^${set.name}`) }).first().click();
+    expect(await compareControl().isVisible()).toBe(true);
+    await page.setViewportSize({ width: 1440, height: 900 });
+  });
 });
