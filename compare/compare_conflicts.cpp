@@ -13,10 +13,12 @@ namespace {
 // Ids are positions and move between versions; what disagrees and how it reads does not.
 std::string keyOf(const Conflict& c) {
     std::vector<std::string> values;
-    for (const ConflictValue& v : c.values) values.push_back(v.value);
+    for (const ConflictValue& v : c.values)
+        values.push_back(v.value);
     std::sort(values.begin(), values.end());
     std::string key = c.kind + '\x1f' + c.attribute + '\x1f' + c.subject;
-    for (const std::string& v : values) key += '\x1f' + v;
+    for (const std::string& v : values)
+        key += '\x1f' + v;
     return key;
 }
 

@@ -15,8 +15,8 @@ using SheetKey = std::function<std::string(const Sheet&)>;
 
 // For each sheet of `after`, the index of its partner in `before` (or -1), pairing sheets with
 // equal non-empty keys in page order; sheets already paired are skipped.
-void pairBy(const std::vector<Sheet>& before, const std::vector<Sheet>& after,
-            const SheetKey& key, std::vector<int>& partnerOfAfter, std::vector<bool>& takenBefore) {
+void pairBy(const std::vector<Sheet>& before, const std::vector<Sheet>& after, const SheetKey& key,
+            std::vector<int>& partnerOfAfter, std::vector<bool>& takenBefore) {
     std::map<std::string, std::vector<int>> waiting;
     for (int b = static_cast<int>(before.size()) - 1; b >= 0; --b)
         if (!takenBefore[b])
@@ -47,21 +47,31 @@ SheetSide sideOf(const Sheet& sheet) {
 SheetMatching compareSheets(const std::vector<Sheet>& before, const std::vector<Sheet>& after) {
     std::vector<int> partner(after.size(), -1);
     std::vector<bool> taken(before.size(), false);
-    pairBy(before, after, [](const Sheet& s) { return s.number; }, partner, taken);
+    pairBy(
+        before, after, [](const Sheet& s) { return s.number; }, partner, taken);
     // A sheet renumbered by the new version keeps its title.
-    pairBy(before, after, [](const Sheet& s) { return s.title; }, partner, taken);
+    pairBy(
+        before, after, [](const Sheet& s) { return s.title; }, partner, taken);
 
     const auto pairs = [&partner] {
         return static_cast<int>(
             std::count_if(partner.begin(), partner.end(), [](int b) { return b != -1; }));
     };
+    // Only sheets with a number or a title can say whether two sets are one project: a set of
+    // unreadable scans is judged by nothing.
+    const auto readable = [](const std::vector<Sheet>& sheets) {
+        return static_cast<std::size_t>(
+            std::count_if(sheets.begin(), sheets.end(),
+                          [](const Sheet& s) { return !s.number.empty() || !s.title.empty(); }));
+    };
     SheetMatching out;
-    const std::size_t smaller = std::min(before.size(), after.size());
+    const std::size_t smaller = std::min(readable(before), readable(after));
     out.different = smaller > 0 && static_cast<std::size_t>(pairs()) * 2 < smaller;
     if (!out.different)
-        pairBy(before, after,
-               [](const Sheet& s) { return s.number.empty() && s.title.empty() ? s.label : ""; },
-               partner, taken);
+        pairBy(
+            before, after,
+            [](const Sheet& s) { return s.number.empty() && s.title.empty() ? s.label : ""; },
+            partner, taken);
     out.matched = pairs();
 
     for (std::size_t a = 0; a < after.size(); ++a) {

@@ -13,9 +13,10 @@ struct SheetMatching {
     bool different = false;
 };
 
-// Pairs sheets by number, then by title. When fewer than half of the smaller set's sheets pair
-// up, the two sets are taken for different projects and nothing else is paired; otherwise the
-// sheets with neither number nor title pair up by label ("Page 14" with "Page 14").
+// Pairs sheets by number, then by title. When fewer than half of the sheets with a number or
+// title in the smaller such set pair up, the two sets are taken for different projects and
+// nothing else is paired; otherwise the sheets with neither number nor title pair up by label
+// ("Page 14" with "Page 14").
 SheetMatching compareSheets(const std::vector<Sheet>& before, const std::vector<Sheet>& after);
 std::vector<ItemChange> compareItems(const std::vector<Item>& before,
                                      const std::vector<Item>& after);

@@ -51,7 +51,8 @@ ChangeCounts countChanges(const Comparison& c) {
         n.conflictsResolved += k.change == "resolved";
         n.conflictsOpen += k.change == "open";
     }
-    for (const TotalChange& t : c.totals) n.totalsChanged += t.changed;
+    for (const TotalChange& t : c.totals)
+        n.totalsChanged += t.changed;
     return n;
 }
 
@@ -74,7 +75,8 @@ std::string changeHeadline(const Comparison& c) {
     add(n.conflictsResolved, "conflict resolved", "conflicts resolved");
     if (parts.empty()) return "No changes";
     std::string out = parts.front();
-    for (std::size_t i = 1; i < parts.size(); ++i) out += ", " + parts[i];
+    for (std::size_t i = 1; i < parts.size(); ++i)
+        out += ", " + parts[i];
     return out;
 }
 

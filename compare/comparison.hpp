@@ -96,11 +96,11 @@ struct Comparison {
     std::string headline;
     int matchedSheets = 0;
     ChangeCounts counts;
-    std::vector<SheetChange> sheets;        // newer page order, then removed sheets
-    std::vector<ItemChange> items;          // changes only, in category-table order
-    std::vector<ConflictChange> conflicts;  // new, resolved, then still open
-    std::vector<TotalChange> totals;        // every category either side shows
-    std::vector<std::string> notes;         // what the comparison could not check
+    std::vector<SheetChange> sheets;       // newer page order, then removed sheets
+    std::vector<ItemChange> items;         // changes only, in category-table order
+    std::vector<ConflictChange> conflicts; // new, resolved, then still open
+    std::vector<TotalChange> totals;       // every category either side shows
+    std::vector<std::string> notes;        // what the comparison could not check
 };
 
 // Compares `before` (the older version) with `after` (the newer). Sheets are matched by

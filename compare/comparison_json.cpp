@@ -10,7 +10,8 @@ template <typename T> Json optional(const std::optional<T>& v) {
 
 template <typename T> Json list(const std::vector<T>& v) {
     Json a = Json::array();
-    for (const T& x : v) a.push_back(Json(x));
+    for (const T& x : v)
+        a.push_back(Json(x));
     return a;
 }
 

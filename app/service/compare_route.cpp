@@ -34,9 +34,9 @@ HttpResponse EngineRoutes::compare(const SignedInUser& who, const std::string& p
             return sentenceResponse(404, "This plan set has no version " + std::to_string(n) + ".");
     HttpResponse response;
     response.headers["Cache-Control"] = "no-store";
-    response.body = Json(compareVersions(versionOf(*set, older)->result,
-                                         versionOf(*set, newer)->result))
-                        .dump(-1, ' ', false, Json::error_handler_t::replace);
+    response.body =
+        Json(compareVersions(versionOf(*set, older)->result, versionOf(*set, newer)->result))
+            .dump(-1, ' ', false, Json::error_handler_t::replace);
     return response;
 }
 

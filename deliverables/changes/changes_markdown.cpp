@@ -53,8 +53,9 @@ Lines sheetEntries(const Comparison& c) {
         if (s.change == "unchanged") unchanged.push_back(s.after->label);
     if (!unchanged.empty())
         out.push_back(fmt::format("- Unchanged: {} ({})",
-                                  unchanged.size() == 1 ? std::string("1 sheet")
-                                                        : fmt::format("{} sheets", unchanged.size()),
+                                  unchanged.size() == 1
+                                      ? std::string("1 sheet")
+                                      : fmt::format("{} sheets", unchanged.size()),
                                   fmt::join(unchanged, ", ")));
     return out;
 }
@@ -67,12 +68,11 @@ Lines itemEntries(const Comparison& c) {
                                       countText(*i.before), countText(*i.after), i.after->n,
                                       formatLocation(i.after->loc)));
         else if (i.change == "new")
-            out.push_back(fmt::format("- New: {} — {} (#{}, {})", itemName(i),
-                                      countText(*i.after), i.after->n,
-                                      formatLocation(i.after->loc)));
+            out.push_back(fmt::format("- New: {} — {} (#{}, {})", itemName(i), countText(*i.after),
+                                      i.after->n, formatLocation(i.after->loc)));
         else
-            out.push_back(fmt::format("- Gone: {} — was {} (#{} of the older set, {})",
-                                      itemName(i), countText(*i.before), i.before->n,
+            out.push_back(fmt::format("- Gone: {} — was {} (#{} of the older set, {})", itemName(i),
+                                      countText(*i.before), i.before->n,
                                       formatLocation(i.before->loc)));
     }
     return out;
@@ -88,10 +88,11 @@ Lines conflictEntries(const Comparison& c) {
         if (k.change == "new")
             out.push_back(fmt::format("- New: {} ({})", k.headline, conflictWhere(*k.after)));
         else if (k.change == "resolved")
-            out.push_back(fmt::format("- Resolved: {} (was {})", k.headline,
-                                      conflictWhere(*k.before)));
+            out.push_back(
+                fmt::format("- Resolved: {} (was {})", k.headline, conflictWhere(*k.before)));
         else
-            out.push_back(fmt::format("- Still open: {} ({})", k.headline, conflictWhere(*k.after)));
+            out.push_back(
+                fmt::format("- Still open: {} ({})", k.headline, conflictWhere(*k.after)));
     }
     return out;
 }
@@ -141,12 +142,15 @@ std::string writeChangesMarkdown(const Comparison& c, std::chrono::system_clock:
         section(lines, "Totals", totalEntries(c));
     }
     Lines notes;
-    for (const std::string& note : c.notes) notes.push_back("- " + note);
+    for (const std::string& note : c.notes)
+        notes.push_back("- " + note);
     section(lines, "Notes", notes);
 
-    while (!lines.empty() && lines.back().empty()) lines.pop_back();
+    while (!lines.empty() && lines.back().empty())
+        lines.pop_back();
     std::string out;
-    for (const std::string& line : lines) out += line + "\n";
+    for (const std::string& line : lines)
+        out += line + "\n";
     return out;
 }
 

@@ -29,21 +29,32 @@ struct WorkbookFree {
 constexpr lxw_row_t kHeadlineRow = 2;
 
 const Columns kSheetColumns = {
-    {"Change", "c", 13},      {"Sheet", "s", 12},      {"Title", "t", 46},
-    {"Older sheet", "o", 13}, {"Page in newer set", "p", 12}, {"Page in older set", "q", 12},
+    {"Change", "c", 13},
+    {"Sheet", "s", 12},
+    {"Title", "t", 46},
+    {"Older sheet", "o", 13},
+    {"Page in newer set", "p", 12},
+    {"Page in older set", "q", 12},
 };
 const Columns kCountColumns = {
-    {"Change", "c", 11},  {"Item", "i", 44},   {"Category", "g", 24},
-    {"Before", "b", 16},  {"After", "a", 16},  {"#", "n", 6},
+    {"Change", "c", 11},
+    {"Item", "i", 44},
+    {"Category", "g", 24},
+    {"Before", "b", 16},
+    {"After", "a", 16},
+    {"#", "n", 6},
     {"Where (sheet @ inches from top-left)", "w", 44},
 };
 const Columns kConflictColumns = {
-    {"Change", "c", 12},   {"What conflicts", "h", 70}, {"Severity", "s", 10},
-    {"Older id", "o", 10}, {"Newer id", "n", 10},
-    {"Where (sheet @ inches from top-left)", "w", 44},
+    {"Change", "c", 12},   {"What conflicts", "h", 70},
+    {"Severity", "s", 10}, {"Older id", "o", 10},
+    {"Newer id", "n", 10}, {"Where (sheet @ inches from top-left)", "w", 44},
 };
 const Columns kTotalColumns = {
-    {"Category", "g", 30}, {"Before", "b", 34}, {"After", "a", 34}, {"Changed", "c", 10},
+    {"Category", "g", 30},
+    {"Before", "b", 34},
+    {"After", "a", 34},
+    {"Changed", "c", 10},
 };
 
 std::string changeWord(const std::string& change) {
@@ -64,8 +75,8 @@ std::string categoryLabel(const std::string& key, const Comparison& c) {
 lxw_row_t startSheet(lxw_workbook* workbook, StyleBook& styles, lxw_worksheet*& sheet,
                      const char* name, const Columns& columns, const Comparison& c) {
     sheet = addWorksheet(workbook, name);
-    const lxw_row_t first = writeSheetHeader(sheet, styles, fmt::format("Changes: {}", name),
-                                             columns, c.after.name);
+    const lxw_row_t first =
+        writeSheetHeader(sheet, styles, fmt::format("Changes: {}", name), columns, c.after.name);
     CellStyle bold;
     bold.bold = true;
     check(worksheet_write_string(sheet, kHeadlineRow, 0, cellText(c.headline + ".").c_str(),

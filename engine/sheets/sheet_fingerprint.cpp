@@ -28,7 +28,8 @@ std::optional<std::string> sheetFingerprint(const PageModel& page) {
     if (page.kind == "raster" || page.lines.empty()) return std::nullopt;
     std::vector<std::string_view> texts;
     texts.reserve(page.lines.size());
-    for (const TextLine& line : page.lines) texts.push_back(line.text);
+    for (const TextLine& line : page.lines)
+        texts.push_back(line.text);
     std::sort(texts.begin(), texts.end());
     std::uint64_t hash = kFnvOffset;
     for (std::string_view text : texts) {

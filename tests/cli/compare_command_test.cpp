@@ -28,7 +28,8 @@ std::string slurp(const fs::path& p) {
 }
 
 fs::path freshDir(const std::string& name) {
-    fs::path dir = fs::temp_directory_path() / ("tessary-compare-" + std::to_string(getpid())) / name;
+    fs::path dir =
+        fs::temp_directory_path() / ("tessary-compare-" + std::to_string(getpid())) / name;
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir;
@@ -49,7 +50,8 @@ std::string shell(const std::string& cmd) {
     std::string output;
     FILE* p = popen(cmd.c_str(), "r");
     char buffer[4096];
-    while (std::size_t n = fread(buffer, 1, sizeof buffer, p)) output.append(buffer, n);
+    while (std::size_t n = fread(buffer, 1, sizeof buffer, p))
+        output.append(buffer, n);
     pclose(p);
     return output;
 }
@@ -78,10 +80,10 @@ TEST(CompareCommand, TheAddendumsChangesGoToTheFolderAsTextAndWorkbook) {
     for (const char* name : {"Sheets", "Counts", "Conflicts", "Totals"})
         EXPECT_NE(names.find(std::string("name=\"") + name + "\""), std::string::npos) << name;
     for (int i = 1; i <= 4; ++i)
-        EXPECT_NE(shell("unzip -p '" + workbook + "' xl/worksheets/sheet" + std::to_string(i) +
-                        ".xml")
-                      .find("<autoFilter"),
-                  std::string::npos)
+        EXPECT_NE(
+            shell("unzip -p '" + workbook + "' xl/worksheets/sheet" + std::to_string(i) + ".xml")
+                .find("<autoFilter"),
+            std::string::npos)
             << "worksheet " << i;
     fs::remove_all(dir);
 }

@@ -72,11 +72,13 @@ TEST(AddendumCompare, FindsExactlyTheCountsAndConflictsTheAddendumChanged) {
     std::vector<std::string> settled;
     int open = 0;
     for (const ConflictChange& k : c.conflicts) {
-        if (k.change == "open") ++open;
-        else settled.push_back(k.change + " " + k.attribute + " " + k.subject);
+        if (k.change == "open")
+            ++open;
+        else
+            settled.push_back(k.change + " " + k.attribute + " " + k.subject);
     }
-    EXPECT_EQ(settled, (std::vector<std::string>{"resolved Parcel number ",
-                                                 "resolved Quantity MES-2"}));
+    EXPECT_EQ(settled,
+              (std::vector<std::string>{"resolved Parcel number ", "resolved Quantity MES-2"}));
     EXPECT_EQ(open, 6);
 
     std::vector<std::string> totals;

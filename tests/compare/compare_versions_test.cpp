@@ -72,7 +72,8 @@ Conflict conflict(std::string id, std::string attribute, std::string subject,
     c.attribute = std::move(attribute);
     c.subject = std::move(subject);
     c.headline = c.attribute + " for " + c.subject;
-    for (std::string& v : values) c.values.push_back({v, v, {}});
+    for (std::string& v : values)
+        c.values.push_back({v, v, {}});
     return c;
 }
 
@@ -111,6 +112,10 @@ TEST(CompareSheets, PairByNumberThenTitleThenLabel) {
          {sheet(0, "C1.0", "SITE PLAN", "a"), sheet(1, "", "", std::nullopt)},
          {sheet(0, "C1.0", "SITE PLAN", "a"), sheet(1, "", "", std::nullopt)},
          {"C1.0>C1.0:unchanged", "Page 2>Page 2:unchecked"}},
+        {"a set of unreadable scans pairs page by page",
+         {sheet(0, "", "", std::nullopt), sheet(1, "", "", std::nullopt)},
+         {sheet(0, "", "", std::nullopt), sheet(1, "", "", std::nullopt)},
+         {"Page 1>Page 1:unchecked", "Page 2>Page 2:unchecked"}},
         {"a repeated number pairs in page order",
          {sheet(0, "A-1", "PLAN", "a"), sheet(1, "A-1", "PLAN", "b")},
          {sheet(0, "A-1", "PLAN", "a"), sheet(1, "A-1", "PLAN", "c")},
@@ -124,9 +129,8 @@ TEST(CompareSheets, PairByNumberThenTitleThenLabel) {
 }
 
 TEST(CompareSheets, UncheckedSheetsAreNamedInANoteAndAreNoChange) {
-    const Comparison c =
-        compareVersions(withSheets({sheet(0, "C1.0", "SITE PLAN", std::nullopt)}),
-                        withSheets({sheet(0, "C1.0", "SITE PLAN", "a")}));
+    const Comparison c = compareVersions(withSheets({sheet(0, "C1.0", "SITE PLAN", std::nullopt)}),
+                                         withSheets({sheet(0, "C1.0", "SITE PLAN", "a")}));
     EXPECT_EQ(c.verdict, "none");
     EXPECT_EQ(c.headline, "No changes");
     EXPECT_EQ(c.counts.sheetsUnchecked, 1);
@@ -137,12 +141,12 @@ TEST(CompareSheets, UncheckedSheetsAreNamedInANoteAndAreNoChange) {
 }
 
 TEST(CompareSheets, UnrelatedSetsSayTheyLookLikeDifferentProjects) {
-    const TakeoffResult a = withSheets({sheet(0, "C1.0", "SITE PLAN", "a"),
-                                        sheet(1, "C2.0", "GRADING", "b"),
-                                        sheet(2, "", "", std::nullopt)});
-    const TakeoffResult b = withSheets({sheet(0, "A-101", "FLOOR PLAN", "a"),
-                                        sheet(1, "A-201", "ELEVATIONS", "b"),
-                                        sheet(2, "", "", std::nullopt)});
+    const TakeoffResult a =
+        withSheets({sheet(0, "C1.0", "SITE PLAN", "a"), sheet(1, "C2.0", "GRADING", "b"),
+                    sheet(2, "", "", std::nullopt)});
+    const TakeoffResult b =
+        withSheets({sheet(0, "A-101", "FLOOR PLAN", "a"), sheet(1, "A-201", "ELEVATIONS", "b"),
+                    sheet(2, "", "", std::nullopt)});
     const Comparison c = compareVersions(a, b);
     EXPECT_EQ(c.verdict, "different");
     EXPECT_EQ(c.headline, "These look like different projects: 0 of 3 sheets match");
@@ -166,7 +170,8 @@ TEST(CompareItems, CountsThatMovedNewAndGoneWithBothValues) {
                    item(5, "erosion", "", "Silt fence", 0, "LF", false),
                    item(6, "signs", "R7-8", "Sign", 6)};
     std::vector<std::string> got;
-    for (const ItemChange& c : compareVersions(before, after).items) got.push_back(itemLine(c));
+    for (const ItemChange& c : compareVersions(before, after).items)
+        got.push_back(itemLine(c));
     EXPECT_EQ(got, (std::vector<std::string>{
                        "changed drainage/MES-2 2 EA -> 1 EA",
                        "new drainage/CB-8 - -> 1 EA",
@@ -201,17 +206,16 @@ TEST(CompareConflicts, PairedByWhatDisagreesAndItsReadingsNotById) {
     for (const ConflictChange& c : compareVersions(before, after).conflicts)
         got.push_back(c.change + " " + c.attribute + " " + (c.before ? c.before->id : "-") + ">" +
                       (c.after ? c.after->id : "-"));
-    EXPECT_EQ(got, (std::vector<std::string>{"new Normal water level ->C-02",
-                                             "resolved Parcel number C-01>-",
-                                             "resolved Normal water level C-03>-",
-                                             "open Rear setback C-02>C-01"}));
+    EXPECT_EQ(got, (std::vector<std::string>{
+                       "new Normal water level ->C-02", "resolved Parcel number C-01>-",
+                       "resolved Normal water level C-03>-", "open Rear setback C-02>C-01"}));
 }
 
 TEST(CompareVersions, HeadlineCountsEveryKindOfChange) {
-    TakeoffResult before = withSheets({sheet(0, "C1.0", "SITE PLAN", "a"),
-                                       sheet(1, "C0.2", "AERIAL", "x")});
-    TakeoffResult after = withSheets({sheet(0, "C1.0", "SITE PLAN", "b"),
-                                      sheet(1, "C0.3", "NARRATIVE", "y")});
+    TakeoffResult before =
+        withSheets({sheet(0, "C1.0", "SITE PLAN", "a"), sheet(1, "C0.2", "AERIAL", "x")});
+    TakeoffResult after =
+        withSheets({sheet(0, "C1.0", "SITE PLAN", "b"), sheet(1, "C0.3", "NARRATIVE", "y")});
     before.items = {item(1, "signs", "R7-8", "Sign", 4)};
     after.items = {item(1, "signs", "R7-8", "Sign", 6), item(2, "signs", "R1-2", "Sign", 1)};
     before.conflicts = {conflict("C-01", "Parcel number", "", {"4417", "4471"})};

@@ -27,17 +27,20 @@ template <typename F> double secondsOf(F&& f) {
 
 template <typename F> double bestOf(int rounds, F&& f) {
     double best = 1e300;
-    for (int i = 0; i < rounds; ++i) best = std::min(best, secondsOf(f));
+    for (int i = 0; i < rounds; ++i)
+        best = std::min(best, secondsOf(f));
     return best;
 }
 
 TakeoffResult revised(TakeoffResult r) {
-    for (std::size_t i = 0; i < r.items.size(); i += 7) r.items[i].quantity += 1;
+    for (std::size_t i = 0; i < r.items.size(); i += 7)
+        r.items[i].quantity += 1;
     std::vector<Item> kept;
     for (std::size_t i = 0; i < r.items.size(); ++i)
         if (i % 11 != 5) kept.push_back(r.items[i]);
     r.items = std::move(kept);
-    for (std::size_t s = 0; s < r.sheets.size(); s += 13) r.sheets[s].fingerprint = "revised";
+    for (std::size_t s = 0; s < r.sheets.size(); s += 13)
+        r.sheets[s].fingerprint = "revised";
     for (std::size_t s = r.sheets.size() >= 5 ? r.sheets.size() - 5 : 0; s < r.sheets.size(); ++s)
         r.sheets[s].number += "R";
     if (!r.conflicts.empty()) r.conflicts.pop_back();
@@ -74,8 +77,7 @@ int main(int argc, char** argv) {
                    writing);
         fmt::print("ratio compareVersions / analysis:          {:.4f} (goal <= 0.1)\n",
                    comparing / analysis);
-        fmt::print("ratio compare and both Changes files / analysis: {:.4f}\n",
-                   writing / analysis);
+        fmt::print("ratio compare and both Changes files / analysis: {:.4f}\n", writing / analysis);
         return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
