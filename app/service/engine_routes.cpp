@@ -101,6 +101,8 @@ std::optional<HttpResponse> EngineRoutes::handle(const HttpRequest& request) con
         const bool plainPath = request.rawPath.empty() || request.rawPath == request.path;
         if (request.method == "GET" && request.path.rfind("/engine/tiles/", 0) == 0)
             return plainPath ? tile(*who, request) : sentenceResponse(404, "There is no such tile.");
+        if (request.method == "GET" && request.path.rfind("/engine/page-images/", 0) == 0)
+            return plainPath ? pageImage(*who, request) : sentenceResponse(404, "There is no such page.");
         if (request.method == "GET" && request.path.rfind("/engine/pages/", 0) == 0)
             return plainPath ? pages(*who, request.path) : sentenceResponse(404, "There is no such overlay.");
         const std::string files = "/engine/files/";

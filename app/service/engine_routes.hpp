@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <variant>
 
 #include "app/service/run_registry.hpp"
 #include "app/service/tile_cache.hpp"
@@ -47,6 +48,9 @@ public:
     //        tile col, row (from 0) of the overlay's page (from 1) drawn at scale pixels per
     //        point: tileSize × tileSize pixels of the page's raster of floor(width × scale) ×
     //        floor(height × scale) pixels, cut off at its right and bottom edges
+    //   GET  /engine/page-images/{set id}/v{n}/{page}/{scale}.png
+    //        the whole overlay page (from 1) drawn on white at scale pixels per point:
+    //        ceil(width × scale) × ceil(height × scale) pixels, at most 4096 a side
     std::optional<HttpResponse> handle(const HttpRequest& request) const;
 
 private:
@@ -61,6 +65,11 @@ private:
                        const std::string& pendingId) const;
     HttpResponse pages(const SignedInUser& who, const std::string& path) const;
     HttpResponse tile(const SignedInUser& who, const HttpRequest& request) const;
+    HttpResponse pageImage(const SignedInUser& who, const HttpRequest& request) const;
+    // Draws a PNG from an opened overlay, or answers why it cannot.
+    using DrawPng = std::function<std::variant<std::string, HttpResponse>(const pdf::TileDocument&)>;
+    HttpResponse overlayPng(const SignedInUser& who, const HttpRequest& request, const std::string& planSetId, int n,
+                            const std::string& imageName, const DrawPng& draw) const;
 
     const LocalStore& store_;
     TokenCheck tokenCheck_;
