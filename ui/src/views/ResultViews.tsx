@@ -11,6 +11,7 @@ import { resultOrder, scheduleRows, type ScheduleOrder } from "./schedule_rows";
 import { ScheduleView } from "./ScheduleView";
 import { TabsRow } from "./TabsRow";
 import type { AccessToken } from "../services/engine";
+import { WalkDialog } from "../walk/WalkDialog";
 import "../styles/views.css";
 
 export interface ResultViewsProps {
@@ -26,6 +27,8 @@ export function ResultViews({ planSet, version, picking, onPicking, accessToken,
   const result = version.result;
   const [search, setSearch] = useState("");
   const [order, setOrder] = useState<ScheduleOrder>(resultOrder);
+  const [walking, setWalking] = useState(false);
+  const drape = useMemo(() => ({ accessToken, planSetId: planSet.id, n: version.n }), [accessToken, planSet.id, version.n]);
   const rows = useMemo(() => scheduleRows(result.items, search, order), [result.items, search, order]);
   const ids = useId();
   const elapsed = formatElapsedLong(version.elapsedMs ?? result.elapsedMs);
@@ -48,6 +51,7 @@ export function ResultViews({ planSet, version, picking, onPicking, accessToken,
         tabIdPrefix={`${ids}-tab`}
         onView={setView}
         extra={tabsExtra}
+        onWalk={version.site ? () => setWalking(true) : undefined}
       />
       <div className="results__view" role="tabpanel" id={`${ids}-panel`} aria-labelledby={`${ids}-tab-${view}`}>
         {view === "overlay" && hasOverlay ? (
@@ -85,6 +89,18 @@ export function ResultViews({ planSet, version, picking, onPicking, accessToken,
           />
         ) : null}
       </div>
+      {walking && version.site ? (
+        <WalkDialog
+          model={version.site}
+          planSetName={planSet.name}
+          drape={drape}
+          onClose={() => setWalking(false)}
+          onQuantityList={() => {
+            setWalking(false);
+            setView("schedule");
+          }}
+        />
+      ) : null}
     </div>
   );
 }

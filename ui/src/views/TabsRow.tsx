@@ -17,6 +17,8 @@ export interface TabsRowProps {
   onView(view: View): void;
   // Buttons other parts of the workspace place after the tabs.
   extra?: ReactNode;
+  // Opens the walk over the 3D site; absent when the version has no site model.
+  onWalk?: (() => void) | undefined;
 }
 
 const tabViews: readonly View[] = ["overlay", "conflicts", "schedule"];
@@ -40,7 +42,7 @@ function tabAfterKey(key: string, view: View): View | null {
 }
 
 export function TabsRow(props: TabsRowProps) {
-  const { view, conflicts, itemsShown, items, summary, panelId, tabIdPrefix, onView, extra } = props;
+  const { view, conflicts, itemsShown, items, summary, panelId, tabIdPrefix, onView, extra, onWalk } = props;
   const keyDown = (event: KeyboardEvent<HTMLDivElement>) => {
     const next = tabAfterKey(event.key, view);
     if (!next) return;
@@ -77,6 +79,11 @@ export function TabsRow(props: TabsRowProps) {
         {tab("schedule", "Schedule", <span className="tabs__count">{itemsShown === items ? items : `${itemsShown} of ${items}`}</span>)}
       </div>
       <span className="tabs__spacer">{extra}</span>
+      {onWalk ? (
+        <button type="button" className="button button--primary tabs__walk" onClick={onWalk}>
+          Walk it
+        </button>
+      ) : null}
       <span className="tabs__summary" title={summary}>
         {summary}
       </span>

@@ -1,6 +1,7 @@
 // The walk's running counter: per category, what of it has landed so far.
 import type { PlacedItem, SiteModel } from "../records/site_model";
 import { walkItems } from "./timeline";
+import { walkNumber } from "./walk_number";
 
 export type TalliedItem = Pick<PlacedItem, "quantity" | "unit" | "quantityKnown" | "work">;
 
@@ -11,8 +12,6 @@ export interface CounterRow {
   // Every item of the category has landed.
   done: boolean;
 }
-
-const totalFormat = new Intl.NumberFormat("en-US", { maximumFractionDigits: 2 });
 
 interface Tally {
   unit: string;
@@ -34,7 +33,7 @@ function tallies(items: readonly TalliedItem[]): Tally[] {
 }
 
 function tallyText(tally: Tally): string {
-  const text = `${totalFormat.format(tally.total)} ${tally.unit}`;
+  const text = `${walkNumber(tally.total)} ${tally.unit}`;
   return tally.work === "removal" ? `${text} removed` : text;
 }
 
