@@ -1,7 +1,7 @@
 // The main area while a version is shown: the tabs row and the view it controls. The schedule's
 // search and sort live here, so the Schedule tab's count follows the search.
 import type { StoredPlanSet, VersionRecord } from "../records/stored_plan_set";
-import { useId, useMemo, useState, type ReactNode } from "react";
+import { lazy, Suspense, useId, useMemo, useState, type ReactNode } from "react";
 import { ConflictsView } from "./ConflictsView";
 import { formatElapsedLong } from "../workspace/elapsed";
 import { OverlayViewer } from "./OverlayViewer";
@@ -11,8 +11,10 @@ import { resultOrder, scheduleRows, type ScheduleOrder } from "./schedule_rows";
 import { ScheduleView } from "./ScheduleView";
 import { TabsRow } from "./TabsRow";
 import type { AccessToken } from "../services/engine";
-import { WalkDialog } from "../walk/WalkDialog";
 import "../styles/views.css";
+
+// The walk brings the 3D library; it loads when first opened, not with the workspace.
+const WalkDialog = lazy(() => import("../walk/WalkDialog").then((module) => ({ default: module.WalkDialog })));
 
 export interface ResultViewsProps {
   planSet: Pick<StoredPlanSet, "id" | "name">;
@@ -90,16 +92,18 @@ export function ResultViews({ planSet, version, picking, onPicking, accessToken,
         ) : null}
       </div>
       {walking && version.site ? (
-        <WalkDialog
-          model={version.site}
-          planSetName={planSet.name}
-          drape={drape}
-          onClose={() => setWalking(false)}
-          onQuantityList={() => {
-            setWalking(false);
-            setView("schedule");
-          }}
-        />
+        <Suspense fallback={null}>
+          <WalkDialog
+            model={version.site}
+            planSetName={planSet.name}
+            drape={drape}
+            onClose={() => setWalking(false)}
+            onQuantityList={() => {
+              setWalking(false);
+              setView("schedule");
+            }}
+          />
+        </Suspense>
       ) : null}
     </div>
   );

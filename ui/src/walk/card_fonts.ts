@@ -1,7 +1,7 @@
 // The label cards' typeface, loaded before the first card is drawn: a canvas draws with whatever
 // font is ready at that moment and never redraws.
-import geistRegular from "geist/dist/fonts/geist-sans/Geist-Regular.woff2?url";
-import geistMedium from "geist/dist/fonts/geist-sans/Geist-Medium.woff2?url";
+import geistRegular from "geist-sans-files/Geist-Regular.woff2?url";
+import geistMedium from "geist-sans-files/Geist-Medium.woff2?url";
 
 let loading: Promise<void> | null = null;
 

@@ -1,11 +1,11 @@
 // The walk's 3D stage: renderer, camera and the frame loop that plays the walk over the site
 // scene, with the person's hands on it (drag, wheel, click). The dialog around it is React; this
 // is plain code driven by the display's frames.
-import { PerspectiveCamera, Raycaster, Vector2, WebGLRenderer } from "three";
+import { MeshStandardMaterial, PerspectiveCamera, Raycaster, Vector2, WebGLRenderer } from "three";
 import type { PlacedItem, SiteModel } from "../records/site_model";
 import { flightCamera, type CameraPlace } from "./flight_camera";
 import { buildSiteScene, type SiteScene } from "./site_scene";
-import { toScene } from "./site_frame";
+import { markerUnit, toScene } from "./site_frame";
 import { drapeTexture } from "./terrain";
 import { prepareTimeline, type WalkTimeline } from "./timeline";
 import { applyTimeline } from "./timeline_apply";
@@ -28,6 +28,12 @@ export interface WalkProbe {
   pondOnStage(): { x: number; y: number } | null;
   cameraDistance(): number;
   orbit(): Orbit;
+  // The highest terrain point now drawn (0 while the ground lies flat) and the items shown.
+  terrainTop(): number;
+  draped(): boolean;
+  shownItems(): number[];
+  // Draws a frame and reads the colours at these stage points (CSS pixels), as [r, g, b].
+  colours(points: readonly { x: number; y: number }[]): [number, number, number][];
   renderer(): { geometries: number; textures: number; calls: number };
 }
 
@@ -132,8 +138,9 @@ export class WalkStage {
       itemOnStage: (n) => {
         const mark = this.site.marks.find((m) => m.item.n === n);
         if (!mark?.obj.visible) return null;
+        // Just above the ground point, inside every kind of marker.
         const at = toScene(this.site.size, mark.item.x, mark.item.y);
-        return this.onStage(at.x, this.site.heightAt(mark.item.x, mark.item.y), at.z);
+        return this.onStage(at.x, this.site.heightAt(mark.item.x, mark.item.y) + 0.04 * markerUnit(this.model), at.z);
       },
       pondOnStage: () => {
         const pond = this.site.pondCentre;
@@ -142,6 +149,15 @@ export class WalkStage {
       },
       cameraDistance: () => Math.hypot(this.camera.position.x, this.camera.position.y - this.centreHeight, this.camera.position.z),
       orbit: () => ({ ...this.orbitState }),
+      terrainTop: () => {
+        const heights = this.site.ground.geometry.getAttribute("position");
+        let top = 0;
+        for (let i = 0; i < heights.count; i++) top = Math.max(top, heights.getY(i));
+        return top;
+      },
+      draped: () => this.site.ground.material instanceof MeshStandardMaterial && this.site.ground.material.map !== null,
+      shownItems: () => this.site.marks.filter((mark) => mark.obj.visible).map((mark) => mark.item.n),
+      colours: (points) => this.colours(points),
       renderer: () => ({
         geometries: this.renderer.info.memory.geometries,
         textures: this.renderer.info.memory.textures,
@@ -150,18 +166,30 @@ export class WalkStage {
     };
   }
 
-  // Stops the loop and releases the renderer, its surface and everything in the scene. Returns
-  // the renderer's counts of geometries and textures left once the scene was released.
+  // Stops the loop and releases everything in the scene, then the renderer (with what it made
+  // for itself) and its surface. Returns the renderer's counts of geometries and textures left.
   dispose(): { geometries: number; textures: number } {
     cancelAnimationFrame(this.frame);
     window.removeEventListener("resize", this.resize);
     this.detach();
     this.site.dispose();
-    const left = { geometries: this.renderer.info.memory.geometries, textures: this.renderer.info.memory.textures };
     this.renderer.dispose();
+    const left = { geometries: this.renderer.info.memory.geometries, textures: this.renderer.info.memory.textures };
     this.renderer.forceContextLoss();
     this.renderer.domElement.remove();
     return left;
+  }
+
+  private colours(points: readonly { x: number; y: number }[]): [number, number, number][] {
+    this.draw();
+    const gl = this.renderer.getContext();
+    const ratio = this.renderer.getPixelRatio();
+    const height = gl.drawingBufferHeight;
+    const pixel = new Uint8Array(4);
+    return points.map(({ x, y }) => {
+      gl.readPixels(Math.floor(x * ratio), height - 1 - Math.floor(y * ratio), 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, pixel);
+      return [pixel[0] ?? 0, pixel[1] ?? 0, pixel[2] ?? 0];
+    });
   }
 
   private waterHeight(): number {
@@ -213,7 +241,8 @@ export class WalkStage {
   }
 
   private tick(now: number): void {
-    const dt = Math.min(longestStep, (now - this.lastTime) / 1000);
+    // A frame's time stamp may fall before the moment the loop started.
+    const dt = Math.max(0, Math.min(longestStep, (now - this.lastTime) / 1000));
     this.lastTime = now;
     this.fpsFrames++;
     if ((now - this.fpsSince) / 1000 >= fpsWindow) {
