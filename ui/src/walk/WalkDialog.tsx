@@ -115,7 +115,9 @@ export function WalkDialog({ model, planSetName, drape, onClose, onQuantityList 
       <header className="walk__top">
         <div>
           <p className="walk__name">{planSetName}</p>
-          <p className="walk__src">{sourceLine(model, vex)}</p>
+          <p className="walk__src" title={sourceLine(model, vex)}>
+            {sourceLine(model, vex)}
+          </p>
         </div>
         <button type="button" className="walk__x" aria-label="Close the walk" onClick={onClose}>
           Close
