@@ -1,7 +1,7 @@
 // The main area while a version is shown: the tabs row and the view it controls. The schedule's
 // search and sort live here, so the Schedule tab's count follows the search.
 import type { StoredPlanSet, VersionRecord } from "../records/stored_plan_set";
-import { lazy, Suspense, useId, useMemo, useState, type ReactNode } from "react";
+import { lazy, Suspense, useEffect, useId, useMemo, useState, type ReactNode } from "react";
 import { ConflictsView } from "./ConflictsView";
 import { formatElapsedLong } from "../workspace/elapsed";
 import { OverlayViewer } from "./OverlayViewer";
@@ -13,8 +13,10 @@ import { TabsRow } from "./TabsRow";
 import type { AccessToken } from "../services/engine";
 import "../styles/views.css";
 
-// The walk brings the 3D library; it loads when first opened, not with the workspace.
-const WalkDialog = lazy(() => import("../walk/WalkDialog").then((module) => ({ default: module.WalkDialog })));
+// The walk brings the 3D library: it loads once a version with a site is shown, not with the
+// workspace, so that "Walk it" finds it ready.
+const loadWalk = () => import("../walk/WalkDialog").then((module) => ({ default: module.WalkDialog }));
+const WalkDialog = lazy(loadWalk);
 
 export interface ResultViewsProps {
   planSet: Pick<StoredPlanSet, "id" | "name">;
@@ -30,6 +32,10 @@ export function ResultViews({ planSet, version, picking, onPicking, accessToken,
   const [search, setSearch] = useState("");
   const [order, setOrder] = useState<ScheduleOrder>(resultOrder);
   const [walking, setWalking] = useState(false);
+  const hasSite = version.site !== null;
+  useEffect(() => {
+    if (hasSite) void loadWalk();
+  }, [hasSite]);
   const drape = useMemo(() => ({ accessToken, planSetId: planSet.id, n: version.n }), [accessToken, planSet.id, version.n]);
   const rows = useMemo(() => scheduleRows(result.items, search, order), [result.items, search, order]);
   const ids = useId();

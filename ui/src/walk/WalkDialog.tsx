@@ -51,14 +51,13 @@ export function WalkDialog({ model, planSetName, drape, onClose, onQuantityList 
     const abort = new AbortController();
     let built: WalkStage | null = null;
     let walk: OpenWalk | null = null;
-    const ready = Promise.all([fetchDrape(drape, model.plate, abort.signal), loadCardFonts()]);
-    void ready.then(([bitmap]) => {
-      if (abort.signal.aborted || !host.current) {
-        bitmap?.close();
-        return;
-      }
+    // The drape is on its way while the scene is built and its shading prepared.
+    const drapeReady = fetchDrape(drape, model.plate, abort.signal);
+    const open = async () => {
+      await loadCardFonts();
+      if (abort.signal.aborted || !host.current) return;
       try {
-        built = new WalkStage(host.current, model, bitmap, {
+        built = new WalkStage(host.current, model, {
           onProgress: setProgress,
           onPlaying: setPlaying,
           onOrbiting: setOrbiting,
@@ -66,21 +65,30 @@ export function WalkDialog({ model, planSetName, drape, onClose, onQuantityList 
           onFps: setFps,
         });
       } catch {
-        bitmap?.close();
         setFailure(noWebGl);
         return;
       }
+      const [bitmap] = await Promise.all([drapeReady, built.prepare()]);
+      if (abort.signal.aborted) {
+        bitmap?.close();
+        return;
+      }
+      built.layDrape(bitmap);
       stage.current = built;
       setVex(built.site.vex);
       built.drawFirstFrame();
       setFirstFrame((performance.now() - opened) / 1000);
       walk = publishWalk(built);
       built.start();
-    });
+    };
+    void open();
     return () => {
       abort.abort();
       stage.current = null;
-      if (built) walk?.closed(built.dispose());
+      if (built) {
+        const left = built.dispose();
+        walk?.closed(left);
+      }
     };
   }, [model, drape]);
 

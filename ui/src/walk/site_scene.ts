@@ -42,6 +42,9 @@ export interface SiteScene {
   landmarkObjs: Showable[];
   vex: number;
   setRise(t: number): void;
+  // Lays the plate sheet's drape on the ground (or takes it off) after the scene was built.
+  setDrape(drape: Texture | null): void;
+  hasDrape(): boolean;
   size: SiteSize;
   heightAt(x: number, y: number): number;
   groundAt(x: number, z: number): number;
@@ -134,8 +137,12 @@ function landmarkLook(landmark: Landmark, M: number, landmarkKinds: Record<strin
   }
 }
 
-function addLights(scene: Scene, size: SiteSize, J: number): void {
+// The site's surroundings: the dark background, the fog that swallows the far ground and the
+// lights (sun, sky and a little fill).
+export function siteAtmosphere(scene: Scene, size: SiteSize, J: number): void {
   const larger = Math.max(size.w, size.d);
+  scene.background = new Color(background);
+  scene.fog = new Fog(background, 0.9 * larger, 3.2 * larger);
   const sun = new DirectionalLight("#FFF6E6", 2.3);
   sun.position.set(-0.5 * size.w, 12 * J + 0.4 * larger, 0.6 * size.d);
   sun.target.position.set(0, 0, 0);
@@ -150,14 +157,11 @@ export function buildSiteScene(model: SiteModel, drape: Texture | null, labelPag
   const M = markerUnit(model);
   const J = reliefHeight(model, vex);
   const size = siteSize(model, vex);
-  const larger = Math.max(size.w, size.d);
   const heightAtPoint = (x: number, y: number) => heightAt(model, vex, x, y);
   const groundAt = (x: number, z: number) => heightAtPoint(x + size.cx, z + size.cy);
 
   const scene = new Scene();
-  scene.background = new Color(background);
-  scene.fog = new Fog(background, 0.9 * larger, 3.2 * larger);
-  addLights(scene, size, J);
+  siteAtmosphere(scene, size, J);
 
   const terrain = buildTerrain(model, vex, drape);
   scene.add(terrain.mesh);
@@ -249,6 +253,8 @@ export function buildSiteScene(model: SiteModel, drape: Texture | null, labelPag
     landmarkObjs: landmarks.handles,
     vex,
     setRise: terrain.setRise,
+    setDrape: terrain.setDrape,
+    hasDrape: terrain.hasDrape,
     size,
     heightAt: heightAtPoint,
     groundAt,
@@ -256,9 +262,7 @@ export function buildSiteScene(model: SiteModel, drape: Texture | null, labelPag
     sizeLabels: (camera, widthPx, heightPx, defaultPx) => labelLayer.sizeLabels(camera, widthPx, heightPx, defaultPx),
     pickItem: (raycaster) => items.pick(raycaster),
     dispose: () => {
-      terrain.mesh.geometry.dispose();
-      terrain.mesh.material.dispose();
-      terrain.drape?.dispose();
+      terrain.dispose();
       water?.geometry.dispose();
       water?.material.dispose();
       items.dispose();

@@ -1,12 +1,16 @@
 // The ground: one plane grid of the model's heights, draped with the plate sheet when there is
 // one. Rising rewrites heights and normals in place from the full-relief values kept at build.
-import { BufferAttribute, Mesh, MeshStandardMaterial, PlaneGeometry, SRGBColorSpace, Texture } from "three";
+import { BufferAttribute, DataTexture, Mesh, MeshStandardMaterial, PlaneGeometry, SRGBColorSpace, Texture } from "three";
 import type { SiteModel } from "../records/site_model";
 
 export interface Terrain {
   mesh: Mesh<PlaneGeometry, MeshStandardMaterial>;
-  drape: Texture | null;
   setRise(t: number): void;
+  // Lays the drape on the ground, or none; the ground's shading program stays the same, so the
+  // drape can arrive after the scene was first drawn without a pause.
+  setDrape(drape: Texture | null): void;
+  hasDrape(): boolean;
+  dispose(): void;
 }
 
 const drapeAnisotropy = 8;
@@ -19,6 +23,13 @@ export function drapeTexture(image: ImageBitmap): Texture {
   texture.anisotropy = drapeAnisotropy;
   texture.needsUpdate = true;
   return texture;
+}
+
+// Stands in for the drape while there is none: white, so the plain colour shows as it is.
+function blankDrape(): Texture {
+  const blank = new DataTexture(new Uint8Array([255, 255, 255, 255]), 1, 1);
+  blank.needsUpdate = true;
+  return blank;
 }
 
 export function buildTerrain(model: Pick<SiteModel, "bounds" | "grid" | "zmin">, vex: number, drape: Texture | null): Terrain {
@@ -57,14 +68,29 @@ export function buildTerrain(model: Pick<SiteModel, "bounds" | "grid" | "zmin">,
     geometry.computeBoundingSphere();
   };
 
-  const material = new MeshStandardMaterial({
-    color: drape ? "#EDE6D4" : "#E3DCC6",
-    map: drape,
-    roughness: 0.94,
-    metalness: 0,
-  });
+  const blank = blankDrape();
+  const material = new MeshStandardMaterial({ map: blank, roughness: 0.94, metalness: 0 });
   const mesh = new Mesh(geometry, material);
   mesh.name = "ground";
+  let laid: Texture | null = null;
+  const setDrape = (next: Texture | null) => {
+    if (laid && laid !== next) laid.dispose();
+    laid = next;
+    material.map = next ?? blank;
+    material.color.set(next ? "#EDE6D4" : "#E3DCC6");
+  };
+  setDrape(drape);
   setRise(0);
-  return { mesh, drape, setRise };
+  return {
+    mesh,
+    setRise,
+    setDrape,
+    hasDrape: () => laid !== null,
+    dispose: () => {
+      geometry.dispose();
+      material.dispose();
+      laid?.dispose();
+      blank.dispose();
+    },
+  };
 }

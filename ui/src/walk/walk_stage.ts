@@ -1,7 +1,7 @@
 // The walk's 3D stage: renderer, camera and the frame loop that plays the walk over the site
 // scene, with the person's hands on it (drag, wheel, click). The dialog around it is React; this
 // is plain code driven by the display's frames.
-import { MeshStandardMaterial, PerspectiveCamera, Raycaster, Vector2, WebGLRenderer } from "three";
+import { PerspectiveCamera, Raycaster, Vector2, WebGLRenderer } from "three";
 import type { PlacedItem, SiteModel } from "../records/site_model";
 import { flightCamera, type CameraPlace } from "./flight_camera";
 import { buildSiteScene, type SiteScene } from "./site_scene";
@@ -71,16 +71,17 @@ export class WalkStage {
   private readonly detach: () => void;
   frames = 0;
 
+  private drape: ImageBitmap | null = null;
+
   // Throws when the web view offers no WebGL.
   constructor(
     private readonly host: HTMLElement,
     private readonly model: SiteModel,
-    drape: ImageBitmap | null,
     private readonly events: StageEvents,
   ) {
     this.renderer = new WebGLRenderer({ antialias: true, powerPreference: "high-performance" });
     this.renderer.setPixelRatio(Math.min(2, window.devicePixelRatio || 1));
-    this.site = buildSiteScene(model, drape ? drapeTexture(drape) : null, Math.min(4096, this.renderer.capabilities.maxTextureSize));
+    this.site = buildSiteScene(model, null, Math.min(4096, this.renderer.capabilities.maxTextureSize));
     this.timeline = prepareTimeline(model);
     this.camera = new PerspectiveCamera(fieldOfView, 1, nearPlane, farPlane);
     this.orbitState = startOrbit(this.site.size);
@@ -92,6 +93,27 @@ export class WalkStage {
     window.addEventListener("resize", this.resize);
     this.fit();
     this.detach = this.listen(canvas);
+  }
+
+  // Has the graphics card prepare the shading of everything in the scene, hidden objects
+  // included, where the browser can do that beside the page's own work (while the drape is on
+  // its way); whatever it cannot prepare is prepared on the first frame.
+  async prepare(): Promise<void> {
+    const water = this.site.water;
+    if (water) water.visible = true;
+    try {
+      await this.renderer.compileAsync(this.site.scene, this.camera);
+    } catch {
+      // The first frame prepares the rest.
+    } finally {
+      if (water) water.visible = false;
+    }
+  }
+
+  // Lays the drape on the ground; the stage keeps the bitmap until it closes.
+  layDrape(drape: ImageBitmap | null): void {
+    this.drape = drape;
+    this.site.setDrape(drape ? drapeTexture(drape) : null);
   }
 
   // Draws the walk at progress 0 once, before the loop starts.
@@ -155,7 +177,7 @@ export class WalkStage {
         for (let i = 0; i < heights.count; i++) top = Math.max(top, heights.getY(i));
         return top;
       },
-      draped: () => this.site.ground.material instanceof MeshStandardMaterial && this.site.ground.material.map !== null,
+      draped: () => this.site.hasDrape(),
       shownItems: () => this.site.marks.filter((mark) => mark.obj.visible).map((mark) => mark.item.n),
       colours: (points) => this.colours(points),
       renderer: () => ({
@@ -177,6 +199,7 @@ export class WalkStage {
     const left = { geometries: this.renderer.info.memory.geometries, textures: this.renderer.info.memory.textures };
     this.renderer.forceContextLoss();
     this.renderer.domElement.remove();
+    this.drape?.close();
     return left;
   }
 
