@@ -11,6 +11,7 @@ import {
   Vector3,
   type PerspectiveCamera,
   type Texture,
+  type WebGLRenderer,
 } from "three";
 import { packLabelAtlas, type AtlasSlot } from "./label_atlas";
 import type { LabelText } from "./label_card";
@@ -177,7 +178,26 @@ export class LabelLayer {
     for (const page of this.pages) page.box.needsUpdate = true;
   }
 
+  // Hands the cards to the graphics card ahead of the first frame, as bitmaps the browser
+  // prepares off the page's thread: uploading a canvas directly takes twice as long and stops
+  // the page while it does.
+  async upload(renderer: WebGLRenderer): Promise<void> {
+    await Promise.all(
+      this.textures.map(async (texture) => {
+        const canvas = texture.image as HTMLCanvasElement;
+        texture.image = await createImageBitmap(canvas, { imageOrientation: "flipY" });
+        texture.flipY = false;
+        texture.needsUpdate = true;
+        renderer.initTexture(texture);
+        // The bitmap holds the cards now; the canvas's pixels can go.
+        canvas.width = 0;
+        canvas.height = 0;
+      }),
+    );
+  }
+
   dispose(): void {
+    for (const texture of this.textures) if (texture.image instanceof ImageBitmap) texture.image.close();
     for (const page of this.pages) {
       page.mesh.geometry.dispose();
       page.mesh.material.dispose();

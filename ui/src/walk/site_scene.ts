@@ -14,6 +14,7 @@ import {
   type Mesh,
   type PerspectiveCamera,
   type Texture,
+  type WebGLRenderer,
 } from "three";
 import type { Landmark, PlacedItem, SiteModel } from "../records/site_model";
 import { categoryInfo } from "../views/categories";
@@ -50,6 +51,8 @@ export interface SiteScene {
   groundAt(x: number, z: number): number;
   pondCentre: { x: number; z: number } | null;
   sizeLabels(camera: PerspectiveCamera, widthPx: number, heightPx: number, defaultPx: number): void;
+  // Uploads the label cards before the first frame needs them.
+  uploadLabels(renderer: WebGLRenderer): Promise<void>;
   // The item whose shown marker the ray meets first, or null.
   pickItem(raycaster: Raycaster): PlacedItem | null;
   // Releases every geometry, material and texture of the scene.
@@ -260,6 +263,7 @@ export function buildSiteScene(model: SiteModel, drape: Texture | null, labelPag
     groundAt,
     pondCentre: pond,
     sizeLabels: (camera, widthPx, heightPx, defaultPx) => labelLayer.sizeLabels(camera, widthPx, heightPx, defaultPx),
+    uploadLabels: (renderer) => labelLayer.upload(renderer),
     pickItem: (raycaster) => items.pick(raycaster),
     dispose: () => {
       terrain.dispose();

@@ -96,13 +96,13 @@ export class WalkStage {
   }
 
   // Has the graphics card prepare the shading of everything in the scene, hidden objects
-  // included, where the browser can do that beside the page's own work (while the drape is on
-  // its way); whatever it cannot prepare is prepared on the first frame.
+  // included, and take the label cards, while the drape is on its way; whatever it cannot
+  // prepare is prepared on the first frame.
   async prepare(): Promise<void> {
     const water = this.site.water;
     if (water) water.visible = true;
     try {
-      await this.renderer.compileAsync(this.site.scene, this.camera);
+      await Promise.all([this.renderer.compileAsync(this.site.scene, this.camera), this.site.uploadLabels(this.renderer)]);
     } catch {
       // The first frame prepares the rest.
     } finally {
