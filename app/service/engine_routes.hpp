@@ -66,10 +66,14 @@ private:
     HttpResponse pages(const SignedInUser& who, const std::string& path) const;
     HttpResponse tile(const SignedInUser& who, const HttpRequest& request) const;
     HttpResponse pageImage(const SignedInUser& who, const HttpRequest& request) const;
-    // Draws a PNG from an opened overlay, or answers why it cannot.
-    using DrawPng = std::function<std::variant<std::string, HttpResponse>(const pdf::TileDocument&)>;
+    // Pixels of a page's raster, from its top-left corner.
+    struct PixelRect {
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+    // The pixels wanted of a page of this displayed size, or why there are none.
+    using PageRegion = std::function<std::variant<PixelRect, HttpResponse>(const pdf::DisplayedSize&)>;
     HttpResponse overlayPng(const SignedInUser& who, const HttpRequest& request, const std::string& planSetId, int n,
-                            const std::string& imageName, const DrawPng& draw) const;
+                            int page, double scale, const std::string& imageName, const PageRegion& region) const;
 
     const LocalStore& store_;
     TokenCheck tokenCheck_;

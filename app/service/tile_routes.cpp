@@ -74,11 +74,12 @@ HttpResponse EngineRoutes::pages(const SignedInUser& who, const std::string& pat
     return response;
 }
 
-// A PNG drawn from a stored overlay: the browser's own copy when it holds this one (304), the
-// cache's, or what `draw` makes of the opened overlay (kept for the next request). `draw`
-// answers an error response instead when the request does not fit the overlay.
+// A PNG of part of page `page` (from 1) of a stored overlay drawn at `scale`: the browser's own
+// copy when it holds this one (304), the cache's, or drawn from the opened overlay (and kept
+// for the next request). `region` names the pixels of the page's raster, or refuses.
 HttpResponse EngineRoutes::overlayPng(const SignedInUser& who, const HttpRequest& request, const std::string& planSetId,
-                                      int n, const std::string& imageName, const DrawPng& draw) const {
+                                      int n, int page, double scale, const std::string& imageName,
+                                      const PageRegion& region) const {
     if (store_.accountOfPlanSet(planSetId) != who.accountId) return sentenceResponse(404, "There is no such overlay.");
     const std::string fileKeyText = fileKey(planSetId, n, "Overlay.pdf");
     const auto sha256 = store_.fileSha256(fileKeyText);
@@ -106,13 +107,20 @@ HttpResponse EngineRoutes::overlayPng(const SignedInUser& who, const HttpRequest
     } catch (const pdf::PdfError&) {
         return sentenceResponse(422, "The overlay of this version could not be read.");
     }
-    std::variant<std::string, HttpResponse> drawn = draw(*overlay);
-    if (auto* refused = std::get_if<HttpResponse>(&drawn)) return *refused;
-    auto png = std::make_shared<const std::string>(std::move(std::get<std::string>(drawn)));
-    tiles_.keepTile(imageKey, png);
-    response.contentType = "image/png";
-    response.body = *png;
-    return response;
+    if (page < 1 || page > overlay->pageCount())
+        return sentenceResponse(404, "The overlay has no page " + std::to_string(page) + ".");
+    const std::variant<PixelRect, HttpResponse> wanted = region(overlay->pageSize(page - 1));
+    if (const auto* refused = std::get_if<HttpResponse>(&wanted)) return *refused;
+    const PixelRect& rect = std::get<PixelRect>(wanted);
+    try {
+        auto png = std::make_shared<const std::string>(overlay->tilePng(page - 1, scale, rect.x, rect.y, rect.width, rect.height));
+        tiles_.keepTile(imageKey, png);
+        response.contentType = "image/png";
+        response.body = *png;
+        return response;
+    } catch (const pdf::PdfError&) {
+        return sentenceResponse(422, "Page " + std::to_string(page) + " of the overlay could not be drawn.");
+    }
 }
 
 HttpResponse EngineRoutes::tile(const SignedInUser& who, const HttpRequest& request) const {
@@ -130,24 +138,17 @@ HttpResponse EngineRoutes::tile(const SignedInUser& who, const HttpRequest& requ
     if (scale < kSmallestScale || scale > kLargestScale)
         return sentenceResponse(400, "The scale must be between 0.05 and 32 pixels per point.");
     const std::string name = std::to_string(page) + "-" + scaleText + "-" + std::to_string(col) + "_" + std::to_string(row);
-    return overlayPng(who, request, key.planSetId, key.n, name,
-                      [&](const pdf::TileDocument& overlay) -> std::variant<std::string, HttpResponse> {
-                          if (page < 1 || page > overlay.pageCount())
-                              return sentenceResponse(404, "The overlay has no page " + std::to_string(page) + ".");
-                          const pdf::DisplayedSize size = overlay.pageSize(page - 1);
+    return overlayPng(who, request, key.planSetId, key.n, page, scale, name,
+                      [&](const pdf::DisplayedSize& size) -> std::variant<PixelRect, HttpResponse> {
                           const long long pageWidth = static_cast<long long>(std::floor(size.width * scale));
                           const long long pageHeight = static_cast<long long>(std::floor(size.height * scale));
                           const long long x = static_cast<long long>(col) * kTileSize;
                           const long long y = static_cast<long long>(row) * kTileSize;
                           if (x >= pageWidth || y >= pageHeight)
                               return sentenceResponse(404, "There is no such tile on page " + std::to_string(page) + ".");
-                          try {
-                              return overlay.tilePng(page - 1, scale, static_cast<int>(x), static_cast<int>(y),
-                                                     static_cast<int>(std::min<long long>(kTileSize, pageWidth - x)),
-                                                     static_cast<int>(std::min<long long>(kTileSize, pageHeight - y)));
-                          } catch (const pdf::PdfError&) {
-                              return sentenceResponse(422, "Page " + std::to_string(page) + " of the overlay could not be drawn.");
-                          }
+                          return PixelRect{static_cast<int>(x), static_cast<int>(y),
+                                           static_cast<int>(std::min<long long>(kTileSize, pageWidth - x)),
+                                           static_cast<int>(std::min<long long>(kTileSize, pageHeight - y))};
                       });
 }
 
@@ -162,25 +163,16 @@ HttpResponse EngineRoutes::pageImage(const SignedInUser& who, const HttpRequest&
     const double scale = std::stod(scaleText);
     if (scale < kSmallestScale || scale > kLargestScale)
         return sentenceResponse(400, "The scale must be between 0.05 and 32 pixels per point.");
-    const std::string name = std::to_string(page) + "-" + scaleText + "-whole";
-    return overlayPng(who, request, key.planSetId, key.n, name,
-                      [&](const pdf::TileDocument& overlay) -> std::variant<std::string, HttpResponse> {
-                          if (page < 1 || page > overlay.pageCount())
-                              return sentenceResponse(404, "The overlay has no page " + std::to_string(page) + ".");
-                          const pdf::DisplayedSize size = overlay.pageSize(page - 1);
+    return overlayPng(who, request, key.planSetId, key.n, page, scale, std::to_string(page) + "-" + scaleText + "-whole",
+                      [&](const pdf::DisplayedSize& size) -> std::variant<PixelRect, HttpResponse> {
                           const long long width = static_cast<long long>(std::ceil(size.width * scale));
                           const long long height = static_cast<long long>(std::ceil(size.height * scale));
                           // A scale chosen to make the larger side exactly the largest may come out a
                           // pixel over.
                           if (std::max(width, height) > kLargestImageSide + 1)
                               return sentenceResponse(400, "The page would be larger than 4096 pixels at that scale.");
-                          try {
-                              return overlay.tilePng(page - 1, scale, 0, 0,
-                                                     static_cast<int>(std::min(width, kLargestImageSide)),
-                                                     static_cast<int>(std::min(height, kLargestImageSide)));
-                          } catch (const pdf::PdfError&) {
-                              return sentenceResponse(422, "Page " + std::to_string(page) + " of the overlay could not be drawn.");
-                          }
+                          return PixelRect{0, 0, static_cast<int>(std::min(width, kLargestImageSide)),
+                                           static_cast<int>(std::min(height, kLargestImageSide))};
                       });
 }
 

@@ -8,12 +8,12 @@
 //   renderer's geometry and texture counts, before and after; goal: where they started.
 // The bench page (ui/bench/) runs the walk's modules from Vite's development server.
 // Usage: node tools/bench/walk.mjs [TESSARY] [SECONDS PER ROUND]
-import { spawn } from "node:child_process";
-import { mkdtempSync, readdirSync, readFileSync, rmSync } from "node:fs";
+import { mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { createRequire } from "node:module";
 import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
+import { serveTessary, signInLink } from "./bench_service.mjs";
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), "../..");
 const ui = join(root, "ui");
@@ -26,33 +26,6 @@ const roundSeconds = Number(process.argv[3] ?? 8);
 const work = mkdtempSync(join(tmpdir(), "tessary-bench-walk-"));
 const env = { ...process.env, HOME: join(work, "home"), XDG_CONFIG_HOME: "", XDG_DATA_HOME: "" };
 const viewport = { width: 1440, height: 900 };
-
-function serve() {
-  const child = spawn(tessary, ["serve", "--port", "0", "--data", join(work, "data")], { env, stdio: ["ignore", "pipe", "inherit"] });
-  return new Promise((done, fail) => {
-    let seen = "";
-    child.stdout.on("data", (chunk) => {
-      seen += chunk;
-      const origin = /http:\/\/127\.0\.0\.1:\d+/.exec(seen);
-      if (origin) done({ child, origin: origin[0] });
-    });
-    child.on("exit", () => fail(new Error("tessary serve ended before serving")));
-  });
-}
-
-async function signInLink(origin) {
-  const answer = await fetch(`${origin}/api/start`, {
-    method: "POST",
-    headers: { "Content-Type": "application/json" },
-    body: JSON.stringify({ name: "Bench", org_name: "", email: "walk@example.com", seat_band: "1-2", ref: null }),
-  });
-  if (!answer.ok) throw new Error("the sign-up request was refused");
-  const outbox = join(work, "data", "standin", "outbox");
-  const mail = readdirSync(outbox).filter((f) => f.endsWith(".eml")).sort().pop();
-  const link = /http:\/\/\S+\/welcome\?\S+/.exec(readFileSync(join(outbox, mail), "utf8"));
-  if (!link) throw new Error("no sign-in link was mailed");
-  return link[0];
-}
 
 // Runs the example through the service and returns the stored plan set.
 async function storeExample(origin, token) {
@@ -71,7 +44,7 @@ async function storeExample(origin, token) {
 
 const median = (list) => [...list].sort((a, b) => a - b)[Math.floor(list.length / 2)];
 
-const service = await serve();
+const service = await serveTessary(tessary, work, env);
 const vite = await createServer({ root: ui, configFile: join(ui, "vite.config.ts"), logLevel: "error", server: { port: 0, host: "127.0.0.1" } });
 await vite.listen();
 const benchOrigin = vite.resolvedUrls.local[0].replace(/\/$/, "");
@@ -82,7 +55,7 @@ const browser = await chromium.launch({
 });
 try {
   const app = await browser.newPage({ viewport });
-  await app.goto(await signInLink(service.origin));
+  await app.goto(await signInLink(service.origin, work, "walk@example.com"));
   await app.waitForFunction(() => window.localStorage.getItem("tessary.auth") !== null);
   const token = JSON.parse(await app.evaluate(() => window.localStorage.getItem("tessary.auth"))).access_token;
   const set = await storeExample(service.origin, token);
