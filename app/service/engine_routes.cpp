@@ -104,6 +104,8 @@ std::optional<HttpResponse> EngineRoutes::handle(const HttpRequest& request) con
         if (request.method == "GET" && request.path.rfind("/engine/compare/", 0) == 0)
             return plainPath ? compare(*who, request.path)
                              : sentenceResponse(404, "There is no such comparison.");
+        if (request.method == "GET" && request.path.rfind("/engine/page-images/", 0) == 0)
+            return plainPath ? pageImage(*who, request) : sentenceResponse(404, "There is no such page.");
         if (request.method == "GET" && request.path.rfind("/engine/pages/", 0) == 0)
             return plainPath ? pages(*who, request.path) : sentenceResponse(404, "There is no such overlay.");
         const std::string files = "/engine/files/";

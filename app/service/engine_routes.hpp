@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <variant>
 
 #include "app/service/run_registry.hpp"
 #include "app/service/tile_cache.hpp"
@@ -49,6 +50,9 @@ public:
     //        tile col, row (from 0) of the overlay's page (from 1) drawn at scale pixels per
     //        point: tileSize × tileSize pixels of the page's raster of floor(width × scale) ×
     //        floor(height × scale) pixels, cut off at its right and bottom edges
+    //   GET  /engine/page-images/{set id}/v{n}/{page}/{scale}.png
+    //        the whole overlay page (from 1) drawn on white at scale pixels per point:
+    //        ceil(width × scale) × ceil(height × scale) pixels, at most 4096 a side
     std::optional<HttpResponse> handle(const HttpRequest& request) const;
 
 private:
@@ -64,6 +68,15 @@ private:
     HttpResponse pages(const SignedInUser& who, const std::string& path) const;
     HttpResponse tile(const SignedInUser& who, const HttpRequest& request) const;
     HttpResponse compare(const SignedInUser& who, const std::string& path) const;
+    HttpResponse pageImage(const SignedInUser& who, const HttpRequest& request) const;
+    // Pixels of a page's raster, from its top-left corner.
+    struct PixelRect {
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+    // The pixels wanted of a page of this displayed size, or why there are none.
+    using PageRegion = std::function<std::variant<PixelRect, HttpResponse>(const pdf::DisplayedSize&)>;
+    HttpResponse overlayPng(const SignedInUser& who, const HttpRequest& request, const std::string& planSetId, int n,
+                            int page, double scale, const std::string& imageName, const PageRegion& region) const;
 
     const LocalStore& store_;
     TokenCheck tokenCheck_;

@@ -2,12 +2,13 @@
 // interface's time runs from the click on "Open Lakeside Lot F" to the delivered version on
 // screen (fetching the example, uploading it, the run and its stage stream, reloading the list).
 // Usage: node tools/bench/interface_run.mjs TESSARY [PLAN.pdf] [ROUNDS]
-import { spawn, spawnSync } from "node:child_process";
-import { mkdtempSync, readdirSync, readFileSync, rmSync } from "node:fs";
+import { spawnSync } from "node:child_process";
+import { mkdtempSync, rmSync } from "node:fs";
 import { createRequire } from "node:module";
 import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
+import { serveTessary, signInLink } from "./bench_service.mjs";
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), "../..");
 const { chromium } = createRequire(join(root, "ui", "package.json"))("playwright-core");
@@ -22,34 +23,6 @@ const plan = resolve(planArg ?? join(root, "assets/example/Lakeside-LotF.pdf"));
 const rounds = Number(roundsArg ?? 2);
 const work = mkdtempSync(join(tmpdir(), "tessary-bench-ui-"));
 const env = { ...process.env, HOME: join(work, "home"), XDG_CONFIG_HOME: "", XDG_DATA_HOME: "" };
-
-function serve() {
-  const child = spawn(tessary, ["serve", "--port", "0", "--data", join(work, "data")], { env, stdio: ["ignore", "pipe", "inherit"] });
-  return new Promise((done, fail) => {
-    let seen = "";
-    child.stdout.on("data", (chunk) => {
-      seen += chunk;
-      const origin = /http:\/\/127\.0\.0\.1:\d+/.exec(seen);
-      if (origin) done({ child, origin: origin[0] });
-    });
-    child.on("exit", () => fail(new Error("tessary serve ended before serving")));
-  });
-}
-
-async function signInLink(origin) {
-  const email = "bench@example.com";
-  const answer = await fetch(`${origin}/api/start`, {
-    method: "POST",
-    headers: { "Content-Type": "application/json" },
-    body: JSON.stringify({ name: "Bench", org_name: "", email, seat_band: "1-2", ref: null }),
-  });
-  if (!answer.ok) throw new Error("the sign-up request was refused");
-  const outbox = join(work, "data", "standin", "outbox");
-  const mail = readdirSync(outbox).filter((f) => f.endsWith(".eml")).sort().pop();
-  const link = /http:\/\/\S+\/welcome\?\S+/.exec(readFileSync(join(outbox, mail), "utf8"));
-  if (!link) throw new Error("no sign-in link was mailed");
-  return link[0];
-}
 
 function cliRun(round) {
   const started = performance.now();
@@ -81,14 +54,14 @@ async function interfaceRun(page, origin, viaExample) {
   return performance.now() - started;
 }
 
-const { child, origin } = await serve();
+const { child, origin } = await serveTessary(tessary, work, env);
 const browser = await chromium.launch({
   executablePath: process.env.CHROMIUM_BIN ?? "/usr/bin/chromium",
   args: ["--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage"],
 });
 try {
   const page = await browser.newPage({ viewport: { width: 1440, height: 900 } });
-  await page.goto(await signInLink(origin));
+  await page.goto(await signInLink(origin, work, "bench@example.com"));
   await page.locator(".app").first().waitFor();
   const cli = [];
   const ui = [];

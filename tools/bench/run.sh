@@ -64,3 +64,6 @@ node tools/bench/interface_run.mjs build/release/cli/tessary
 echo
 echo "== First load of the interface =="
 node tools/bench/first_load.mjs build/release/cli/tessary
+echo
+echo "== The 3D walk in the browser =="
+node tools/bench/walk.mjs build/release/cli/tessary

@@ -167,6 +167,34 @@ TEST_F(ServeTiles, EveryTileHoldsThePixelsOfTheWholePageRaster) {
     }
 }
 
+TEST_F(ServeTiles, AWholePageImageHoldsThePageRasterAtItsRoundedUpSize) {
+    const auto renderer = pdf::PageRenderer::open(overlay_);
+    // The rotated sheet at the scale that makes its larger side 4096 pixels, as the walk's drape asks.
+    const pdf::DisplayedSize size = renderer->pageSize(1);
+    const double scale = std::min(3.2, 4096 / std::max(size.width, size.height));
+    std::ostringstream scaleText;
+    scaleText.precision(6);
+    scaleText << std::fixed << scale;
+    for (const auto& [page, text] : {std::pair{1, std::string("0.35")}, std::pair{2, scaleText.str()}}) {
+        const double s = std::stod(text);
+        const pdf::DisplayedSize pageSize = renderer->pageSize(page - 1);
+        const int width = std::min(4096, static_cast<int>(std::ceil(pageSize.width * s)));
+        const int height = std::min(4096, static_cast<int>(std::ceil(pageSize.height * s)));
+        const auto answer = get("/engine/page-images/set-a/v1/" + std::to_string(page) + "/" + text + ".png");
+        ASSERT_EQ(answer->status, 200) << answer->body;
+        const Pixels image = decodePng(answer->body);
+        ASSERT_EQ(image.width, width);
+        ASSERT_EQ(image.height, height);
+        const pdf::PageRaster whole = renderer->render(page - 1, {0, 0, pageSize.width, pageSize.height}, s, width, height);
+        const auto [largest, mean] = difference(image, whole, 0, 0);
+        EXPECT_LE(largest, 32);
+        EXPECT_LT(mean, 0.5);
+    }
+    const auto first = get("/engine/page-images/set-a/v1/1/0.35.png");
+    const auto again = get("/engine/page-images/set-a/v1/1/0.35.png", {{"If-None-Match", first->get_header_value("ETag")}});
+    EXPECT_EQ(again->status, 304);
+}
+
 TEST_F(ServeTiles, BrowsersKeepTilesByTheirTag) {
     const auto first = get("/engine/tiles/set-a/v1/1/1.5/0_0.png");
     ASSERT_EQ(first->status, 200);
@@ -202,6 +230,12 @@ TEST_F(ServeTiles, BadRequestsGetOneSentenceAndTheServiceKeepsServing) {
         {"/engine/tiles/set-b/v1/1/1/0_0.png", 404},        // another account's plan set
         {"/engine/tiles/set-a/v1/1/1/0_0.png.png", 404},
         {"/engine/tiles/..%2Fset-a/v1/1/1/0_0.png", 404},
+        {"/engine/page-images/set-a/v1/0/1.png", 404},      // pages count from 1
+        {"/engine/page-images/set-a/v1/3/1.png", 404},      // past the last page
+        {"/engine/page-images/set-a/v1/1/0.01.png", 400},   // scale too small
+        {"/engine/page-images/set-a/v1/2/3.png", 400},      // 7344 pixels wide
+        {"/engine/page-images/set-b/v1/1/1.png", 404},      // another account's plan set
+        {"/engine/page-images/set-corrupt/v1/1/1.png", 422},
     };
     for (const auto& c : cases) {
         const auto answer = get(c.path);

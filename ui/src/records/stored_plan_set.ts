@@ -1,4 +1,5 @@
 // A plan set as the local store keeps it, with its delivered versions (oldest first).
+import type { SiteModel } from "./site_model";
 import type { TakeoffResult } from "./takeoff_result";
 
 export const deliverableNames = [
@@ -24,8 +25,8 @@ export interface VersionRecord {
   result: TakeoffResult;
   files: DeliverableFile[];
   folder: string | null;
-  // The Site model travels as the engine wrote it; the walk reads it.
-  site: unknown;
+  // The Site model the walk shows; null when the set has no usable site.
+  site: SiteModel | null;
   delivered: boolean;
 }
 

@@ -2,7 +2,7 @@
 // search and sort live here, so the Schedule tab's count follows the search; so does the version
 // the shown one is compared with, so a link to the other version keeps the comparison.
 import type { StoredPlanSet, VersionRecord } from "../records/stored_plan_set";
-import { useId, useMemo, useState, type ReactNode } from "react";
+import { lazy, Suspense, useEffect, useId, useMemo, useState, type ReactNode } from "react";
 import { CompareControl } from "./CompareControl";
 import { ComparisonPanel } from "./ComparisonPanel";
 import { ConflictsView } from "./ConflictsView";
@@ -16,6 +16,11 @@ import { TabsRow } from "./TabsRow";
 import type { AccessToken } from "../services/engine";
 import type { LocationRecord as Location } from "../records/takeoff_result";
 import "../styles/views.css";
+
+// The walk brings the 3D library: it loads once a version with a site is shown, not with the
+// workspace, so that "Walk it" finds it ready.
+const loadWalk = () => import("../walk/WalkDialog").then((module) => ({ default: module.WalkDialog }));
+const WalkDialog = lazy(loadWalk);
 
 export interface ResultViewsProps {
   planSet: Pick<StoredPlanSet, "id" | "name" | "versions">;
@@ -32,6 +37,12 @@ export function ResultViews({ planSet, version, onShowVersion, picking, onPickin
   const result = version.result;
   const [search, setSearch] = useState("");
   const [order, setOrder] = useState<ScheduleOrder>(resultOrder);
+  const [walking, setWalking] = useState(false);
+  const hasSite = version.site !== null;
+  useEffect(() => {
+    if (hasSite) void loadWalk();
+  }, [hasSite]);
+  const drape = useMemo(() => ({ accessToken, planSetId: planSet.id, n: version.n }), [accessToken, planSet.id, version.n]);
   const rows = useMemo(() => scheduleRows(result.items, search, order), [result.items, search, order]);
   const ids = useId();
   const elapsed = formatElapsedLong(version.elapsedMs ?? result.elapsedMs);
@@ -73,6 +84,7 @@ export function ResultViews({ planSet, version, onShowVersion, picking, onPickin
         onView={setView}
         compare={compareControl}
         extra={tabsExtra}
+        onWalk={version.site ? () => setWalking(true) : undefined}
       />
       <div
         className="results__view"
@@ -125,6 +137,20 @@ export function ResultViews({ planSet, version, onShowVersion, picking, onPickin
           />
         ) : null}
       </div>
+      {walking && version.site ? (
+        <Suspense fallback={null}>
+          <WalkDialog
+            model={version.site}
+            planSetName={planSet.name}
+            drape={drape}
+            onClose={() => setWalking(false)}
+            onQuantityList={() => {
+              setWalking(false);
+              setView("schedule");
+            }}
+          />
+        </Suspense>
+      ) : null}
     </div>
   );
 }

@@ -19,6 +19,8 @@ export interface TabsRowProps {
   compare?: ReactNode;
   // Buttons other parts of the workspace place after the tabs.
   extra?: ReactNode;
+  // Opens the walk over the 3D site; absent when the version has no site model.
+  onWalk?: (() => void) | undefined;
 }
 
 const tabViews: readonly View[] = ["overlay", "conflicts", "schedule"];
@@ -42,7 +44,7 @@ function tabAfterKey(key: string, view: View): View | null {
 }
 
 export function TabsRow(props: TabsRowProps) {
-  const { view, conflicts, itemsShown, items, summary, panelId, tabIdPrefix, onView, compare, extra } = props;
+  const { view, conflicts, itemsShown, items, summary, panelId, tabIdPrefix, onView, compare, extra, onWalk } = props;
   const keyDown = (event: KeyboardEvent<HTMLDivElement>) => {
     const next = tabAfterKey(event.key, view);
     if (!next) return;
@@ -80,6 +82,11 @@ export function TabsRow(props: TabsRowProps) {
       </div>
       {compare}
       <span className="tabs__spacer">{extra}</span>
+      {onWalk ? (
+        <button type="button" className="button button--primary tabs__walk" onClick={onWalk}>
+          Walk it
+        </button>
+      ) : null}
       <span className="tabs__summary" title={summary}>
         {summary}
       </span>

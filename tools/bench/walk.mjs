@@ -1,0 +1,144 @@
+// The 3D walk's figures in Chromium (WebGL in software), on the stored example run:
+// - frames per second of the walk's own stage against a bare page drawing only the same terrain
+//   mesh, lights and fog (same browser, same size, alternating rounds); goal ≥ 0.8;
+// - the label pass over 500 labels, median milliseconds per frame; goal < 1 ms;
+// - the first frame after "Walk it" against the time the drape takes to arrive; goal
+//   ≤ 1.5 × drape + 300 ms;
+// - opening and closing the walk 20 times: the page's JS heap after a collection and the
+//   renderer's geometry and texture counts, before and after; goal: where they started.
+// The bench page (ui/bench/) runs the walk's modules from Vite's development server.
+// Usage: node tools/bench/walk.mjs [TESSARY] [SECONDS PER ROUND]
+import { mkdtempSync, readFileSync, rmSync } from "node:fs";
+import { createRequire } from "node:module";
+import { tmpdir } from "node:os";
+import { dirname, join, resolve } from "node:path";
+import { fileURLToPath } from "node:url";
+import { serveTessary, signInLink } from "./bench_service.mjs";
+
+const root = resolve(dirname(fileURLToPath(import.meta.url)), "../..");
+const ui = join(root, "ui");
+const fromUi = createRequire(join(ui, "package.json"));
+const { chromium } = fromUi("playwright-core");
+const { createServer } = await import(fromUi.resolve("vite"));
+
+const tessary = resolve(process.argv[2] ?? join(root, "build/release/cli/tessary"));
+const roundSeconds = Number(process.argv[3] ?? 8);
+const work = mkdtempSync(join(tmpdir(), "tessary-bench-walk-"));
+const env = { ...process.env, HOME: join(work, "home"), XDG_CONFIG_HOME: "", XDG_DATA_HOME: "" };
+const viewport = { width: 1440, height: 900 };
+
+// Runs the example through the service and returns the stored plan set.
+async function storeExample(origin, token) {
+  const bearer = { Authorization: `Bearer ${token}` };
+  const pdf = readFileSync(join(root, "assets/example/Lakeside-LotF.pdf"));
+  const started = await fetch(`${origin}/engine/runs?fileName=Lakeside%20Lot%20F.pdf`, {
+    method: "POST",
+    headers: { ...bearer, "Content-Type": "application/pdf" },
+    body: pdf,
+  });
+  const { run } = await started.json();
+  await (await fetch(`${origin}/engine/runs/${run}/events`, { headers: bearer })).text();
+  const sets = await (await fetch(`${origin}/engine/sets`, { headers: bearer })).json();
+  return sets[0];
+}
+
+const median = (list) => [...list].sort((a, b) => a - b)[Math.floor(list.length / 2)];
+
+const service = await serveTessary(tessary, work, env);
+const vite = await createServer({ root: ui, configFile: join(ui, "vite.config.ts"), logLevel: "error", server: { port: 0, host: "127.0.0.1" } });
+await vite.listen();
+const benchOrigin = vite.resolvedUrls.local[0].replace(/\/$/, "");
+const browser = await chromium.launch({
+  executablePath: process.env.CHROMIUM_BIN ?? "/usr/bin/chromium",
+  headless: true,
+  args: ["--no-sandbox", "--disable-dev-shm-usage", "--enable-unsafe-swiftshader", "--js-flags=--expose-gc", "--enable-precise-memory-info"],
+});
+try {
+  const app = await browser.newPage({ viewport });
+  await app.goto(await signInLink(service.origin, work, "walk@example.com"));
+  await app.waitForFunction(() => window.localStorage.getItem("tessary.auth") !== null);
+  const token = JSON.parse(await app.evaluate(() => window.localStorage.getItem("tessary.auth"))).access_token;
+  const set = await storeExample(service.origin, token);
+  const version = set.versions[0];
+  const site = version.site;
+  const plate = site.plate;
+  const pages = await (await fetch(`${service.origin}/engine/pages/${set.id}/v1`, { headers: { Authorization: `Bearer ${token}` } })).json();
+  const page = pages.pages[plate.overlayPage];
+  const scale = Math.min(3.2, 4096 / Math.max(page.width, page.height)).toFixed(6);
+  const drapePath = `/engine/page-images/${set.id}/v1/${plate.overlayPage + 1}/${scale}.png`;
+  const drape = Buffer.from(await (await fetch(service.origin + drapePath, { headers: { Authorization: `Bearer ${token}` } })).arrayBuffer()).toString("base64");
+
+  console.log(`example: ${site.placed.length} placed items, ${site.landmarks.length} landmarks, ${viewport.width} × ${viewport.height}, ${roundSeconds} s a round`);
+
+  // Frames per second, alternating which goes first.
+  const bench = await browser.newPage({ viewport });
+  await bench.goto(`${benchOrigin}/bench/walk_bench.html`);
+  await bench.waitForFunction(() => window.walkBench !== undefined);
+  const walkRounds = [];
+  const bareRounds = [];
+  for (let round = 0; round < 2; round++) {
+    const order = round % 2 === 0 ? ["walk", "bare"] : ["bare", "walk"];
+    for (const kind of order) {
+      const fps = await bench.evaluate(([k, m, p, s]) => (k === "walk" ? window.walkBench.walkFps(m, p, s) : window.walkBench.bareFps(m, p, s)), [kind, site, drape, roundSeconds]);
+      (kind === "walk" ? walkRounds : bareRounds).push(fps);
+    }
+  }
+  const walkFps = median(walkRounds);
+  const bareFps = median(bareRounds);
+  console.log(`frames per second: walk ${walkRounds.map((f) => f.toFixed(2)).join(", ")} · bare terrain ${bareRounds.map((f) => f.toFixed(2)).join(", ")}`);
+  console.log(`walk ÷ bare terrain: ${(walkFps / bareFps).toFixed(2)} (goal ≥ 0.8)`);
+
+  const passes = await bench.evaluate((m) => window.walkBench.labelPass(m, 500, 200), site);
+  console.log(`label pass, 500 labels: median ${median(passes).toFixed(3)} ms a frame, slowest ${Math.max(...passes).toFixed(3)} ms (goal < 1 ms)`);
+
+  // First frame against the drape's arrival, both from the click on "Walk it".
+  await app.goto(service.origin + "/");
+  const firstFrames = [];
+  const drapeTimes = [];
+  let heapBefore = 0;
+  // The first opening loads the 3D library and the fonts for good; the heap is read after it.
+  for (let round = 0; round < 21; round++) {
+    if (round === 1)
+      heapBefore = await app.evaluate(async () => {
+        await new Promise((done) => setTimeout(done, 500));
+        window.gc();
+        return performance.memory.usedJSHeapSize;
+      });
+    await app.getByRole("button", { name: "Walk it" }).waitFor();
+    const clicked = await app.evaluate(() => {
+      performance.clearResourceTimings();
+      return performance.now();
+    });
+    await app.getByRole("button", { name: "Walk it" }).click();
+    await app.locator(".walk .sr-only").waitFor({ timeout: 120_000 });
+    const timing = await app.evaluate((start) => {
+      const drape = performance.getEntriesByType("resource").find((entry) => entry.name.includes("/engine/page-images/"));
+      const text = document.querySelector(".walk .sr-only")?.textContent ?? "";
+      return { drape: drape ? drape.responseEnd - start : null, first: Number(/([\d.]+) seconds/.exec(text)?.[1]) * 1000 };
+    }, clicked);
+    firstFrames.push(timing.first);
+    if (timing.drape !== null) drapeTimes.push(timing.drape);
+    await app.keyboard.press("Escape");
+    await app.locator(".walk").waitFor({ state: "detached" });
+    const left = await app.evaluate(() => window.tessaryWalk?.lastClosed);
+    if (left.geometries !== 0 || left.textures !== 0) console.log(`round ${round + 1}: the renderer kept ${left.geometries} geometries, ${left.textures} textures`);
+  }
+  const heapAfter = await app.evaluate(async () => {
+    await new Promise((done) => setTimeout(done, 500));
+    window.gc();
+    return performance.memory.usedJSHeapSize;
+  });
+  const drapeMs = median(drapeTimes.slice(1));
+  const firstMs = median(firstFrames.slice(1));
+  const coldDrape = drapeTimes[0];
+  const coldFirst = firstFrames[0];
+  console.log(`first opening: drape in ${coldDrape.toFixed(0)} ms, first frame in ${coldFirst.toFixed(0)} ms; ÷ (1.5 × drape + 300 ms): ${(coldFirst / (1.5 * coldDrape + 300)).toFixed(2)} (goal ≤ 1)`);
+  console.log(`later openings (drape from the browser's cache): drape ${drapeMs.toFixed(0)} ms, first frame ${firstMs.toFixed(0)} ms (medians); ÷ (1.5 × drape + 300 ms): ${(firstMs / (1.5 * drapeMs + 300)).toFixed(2)} (goal ≤ 1)`);
+  const last = await app.evaluate(() => window.tessaryWalk?.lastClosed);
+  console.log(`20 openings and closings after the first: JS heap ${(heapBefore / 1048576).toFixed(1)} → ${(heapAfter / 1048576).toFixed(1)} MiB (${(heapAfter / heapBefore).toFixed(2)}×), renderer after the last: ${last.geometries} geometries, ${last.textures} textures`);
+} finally {
+  await browser.close();
+  await vite.close();
+  service.child.kill("SIGTERM");
+  rmSync(work, { recursive: true, force: true });
+}

@@ -1,0 +1,157 @@
+// "Walk the takeoff": the full-window walk over the 3D site. The drape comes first; then the
+// stage is built and draws its first frame, and the frame loop plays the walk while the panels
+// around it follow its progress.
+import { useEffect, useMemo, useRef, useState, type KeyboardEvent } from "react";
+import type { PlacedItem, SiteModel } from "../records/site_model";
+import { loadCardFonts } from "./card_fonts";
+import { fetchDrape, type DrapeSource } from "./drape";
+import { counterRows } from "./running_display";
+import { landedItems, walkBeats, walkSeconds } from "./timeline";
+import { WalkBar } from "./WalkBar";
+import { WalkCounter } from "./WalkCounter";
+import { WalkEndPanel } from "./WalkEndPanel";
+import { WalkItemCard } from "./WalkItemCard";
+import { publishWalk, type OpenWalk } from "./walk_probe";
+import { WalkStage } from "./walk_stage";
+import { firstFrameText, sourceLine } from "./walk_texts";
+import { WalkTruth } from "./WalkTruth";
+import "../styles/walk.css";
+
+export interface WalkDialogProps {
+  model: SiteModel;
+  planSetName: string;
+  drape: DrapeSource;
+  onClose(): void;
+  onQuantityList(): void;
+}
+
+const noWebGl = "This computer's web view cannot draw the 3D walk. The counts are all in the schedule.";
+
+export function WalkDialog({ model, planSetName, drape, onClose, onQuantityList }: WalkDialogProps) {
+  const host = useRef<HTMLDivElement>(null);
+  const dialog = useRef<HTMLDivElement>(null);
+  const stage = useRef<WalkStage | null>(null);
+  const [progress, setProgress] = useState(0);
+  const [playing, setPlaying] = useState(true);
+  const [orbiting, setOrbiting] = useState(false);
+  const [selected, setSelected] = useState<PlacedItem | null>(null);
+  const [fps, setFps] = useState(0);
+  const [firstFrame, setFirstFrame] = useState<number | null>(null);
+  const [vex, setVex] = useState<number | null>(null);
+  const [failure, setFailure] = useState<string | null>(null);
+
+  const seconds = useMemo(() => walkSeconds(model), [model]);
+  const beats = useMemo(() => walkBeats(model, seconds), [model, seconds]);
+  const landed = useMemo(() => landedItems(model, beats, progress * seconds), [model, beats, progress, seconds]);
+  const placedLanded = useMemo(() => model.placed.filter((item) => landed.has(item.n)).length, [model, landed]);
+  const rows = useMemo(() => counterRows(model, landed), [model, landed]);
+
+  useEffect(() => {
+    const opened = performance.now();
+    const abort = new AbortController();
+    let built: WalkStage | null = null;
+    let walk: OpenWalk | null = null;
+    // The drape is on its way while the scene is built and its shading prepared.
+    const drapeReady = fetchDrape(drape, model.plate, abort.signal);
+    const open = async () => {
+      await loadCardFonts();
+      if (abort.signal.aborted || !host.current) return;
+      try {
+        built = new WalkStage(host.current, model, {
+          onProgress: setProgress,
+          onPlaying: setPlaying,
+          onOrbiting: setOrbiting,
+          onSelect: setSelected,
+          onFps: setFps,
+        });
+      } catch {
+        setFailure(noWebGl);
+        return;
+      }
+      const [bitmap] = await Promise.all([drapeReady, built.prepare()]);
+      if (abort.signal.aborted) {
+        bitmap?.close();
+        return;
+      }
+      built.layDrape(bitmap);
+      stage.current = built;
+      setVex(built.site.vex);
+      built.drawFirstFrame();
+      setFirstFrame((performance.now() - opened) / 1000);
+      walk = publishWalk(built);
+      built.start();
+    };
+    void open();
+    return () => {
+      abort.abort();
+      stage.current = null;
+      if (built) {
+        const left = built.dispose();
+        walk?.closed(left);
+      }
+    };
+  }, [model, drape]);
+
+  useEffect(() => {
+    const before = document.activeElement as HTMLElement | null;
+    dialog.current?.querySelector<HTMLElement>(".walk__top .walk__x")?.focus();
+    return () => before?.focus();
+  }, []);
+
+  const playButton = () => {
+    if (orbiting) stage.current?.backToFlight();
+    else stage.current?.setPlaying(!playing);
+  };
+  const keyDown = (event: KeyboardEvent<HTMLDivElement>) => {
+    if (event.key === "Escape") {
+      event.preventDefault();
+      onClose();
+      return;
+    }
+    const target = event.target as HTMLElement;
+    if (event.key === " " && !target.closest("button, input")) {
+      event.preventDefault();
+      playButton();
+    }
+  };
+
+  return (
+    <div className="walk" role="dialog" aria-modal="true" aria-label="Walk the takeoff" ref={dialog} onKeyDown={keyDown}>
+      <div className="walk__stage" ref={host}>
+        {failure ? <p className="walk__failure">{failure}</p> : null}
+      </div>
+      <header className="walk__top">
+        <div>
+          <p className="walk__name">{planSetName}</p>
+          <p className="walk__src" title={sourceLine(model, vex)}>
+            {sourceLine(model, vex)}
+          </p>
+        </div>
+        <button type="button" className="walk__x" aria-label="Close the walk" onClick={onClose}>
+          Close
+        </button>
+      </header>
+      <p className="walk__hint">Drag to turn it · scroll to zoom · click any item</p>
+      <WalkTruth model={model} />
+      <WalkCounter landed={placedLanded} placed={model.placed.length} fps={fps} rows={rows} />
+      {selected ? <WalkItemCard item={selected} onClose={() => setSelected(null)} /> : null}
+      {progress >= 1 ? (
+        <WalkEndPanel
+          planSetName={planSetName}
+          counts={model.counts}
+          onQuantityList={onQuantityList}
+          onPlayAgain={() => stage.current?.playAgain()}
+        />
+      ) : null}
+      <WalkBar
+        progress={progress}
+        seconds={seconds}
+        playing={playing}
+        orbiting={orbiting}
+        onPlayButton={playButton}
+        onScrub={(value) => stage.current?.scrubTo(value)}
+      />
+      {firstFrame !== null ? <p className="sr-only">{firstFrameText(firstFrame)}</p> : null}
+    </div>
+  );
+}
