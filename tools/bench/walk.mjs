@@ -2,8 +2,8 @@
 // - frames per second of the walk's own stage against a bare page drawing only the same terrain
 //   mesh, lights and fog (same browser, same size, alternating rounds); goal ≥ 0.8;
 // - the label pass over 500 labels, median milliseconds per frame; goal < 1 ms;
-// - the first frame after "Walk it" against the time the drape takes to arrive; goal
-//   ≤ 1.5 × drape + 300 ms;
+// - the first frame after "Walk it" against the time the drape takes to be ready (drawn by the
+//   service, fetched and decoded), both from the walk's opening; goal ≤ 1.5 × drape + 300 ms;
 // - opening and closing the walk 20 times: the page's JS heap after a collection and the
 //   renderer's geometry and texture counts, before and after; goal: where they started.
 // The bench page (ui/bench/) runs the walk's modules from Vite's development server.
@@ -91,51 +91,53 @@ try {
   const passes = await bench.evaluate((m) => window.walkBench.labelPass(m, 500, 200), site);
   console.log(`label pass, 500 labels: median ${median(passes).toFixed(3)} ms a frame, slowest ${Math.max(...passes).toFixed(3)} ms (goal < 1 ms)`);
 
-  // First frame against the drape's arrival, both from the click on "Walk it".
+  // First frame against the drape, both from the walk's opening: the drape is ready once the
+  // service has drawn it, it has arrived and it is decoded.
   await app.goto(service.origin + "/");
   const firstFrames = [];
   const drapeTimes = [];
-  let heapBefore = 0;
-  // The first opening loads the 3D library and the fonts for good; the heap is read after it.
+  const heapAfter = async () =>
+    app.evaluate(async () => {
+      await new Promise((done) => setTimeout(done, 500));
+      window.gc();
+      return performance.memory.usedJSHeapSize;
+    });
+  // The first opening loads the fonts for good; the heap is read after it, after 10 more and
+  // after 20 more, so that a steady growth shows apart from a step.
+  const heaps = [];
+  const arrivals = [];
   for (let round = 0; round < 21; round++) {
-    if (round === 1)
-      heapBefore = await app.evaluate(async () => {
-        await new Promise((done) => setTimeout(done, 500));
-        window.gc();
-        return performance.memory.usedJSHeapSize;
-      });
-    await app.getByRole("button", { name: "Walk it" }).waitFor();
+    if (round % 10 === 1) heaps.push(await heapAfter());
     const clicked = await app.evaluate(() => {
       performance.clearResourceTimings();
       return performance.now();
     });
     await app.getByRole("button", { name: "Walk it" }).click();
     await app.locator(".walk .sr-only").waitFor({ timeout: 120_000 });
-    const timing = await app.evaluate((start) => {
-      const drape = performance.getEntriesByType("resource").find((entry) => entry.name.includes("/engine/page-images/"));
-      const text = document.querySelector(".walk .sr-only")?.textContent ?? "";
-      return { drape: drape ? drape.responseEnd - start : null, first: Number(/([\d.]+) seconds/.exec(text)?.[1]) * 1000 };
-    }, clicked);
-    firstFrames.push(timing.first);
-    if (timing.drape !== null) drapeTimes.push(timing.drape);
+    const opening = await app.evaluate(() => window.tessaryWalk?.opening);
+    const arrival = await app.evaluate(
+      (start) => performance.getEntriesByType("resource").find((entry) => entry.name.includes("/engine/page-images/"))?.responseEnd - start,
+      clicked,
+    );
+    arrivals.push(arrival);
+    firstFrames.push(opening.firstFrame);
+    drapeTimes.push(opening.drapeReady);
     await app.keyboard.press("Escape");
     await app.locator(".walk").waitFor({ state: "detached" });
     const left = await app.evaluate(() => window.tessaryWalk?.lastClosed);
     if (left.geometries !== 0 || left.textures !== 0) console.log(`round ${round + 1}: the renderer kept ${left.geometries} geometries, ${left.textures} textures`);
   }
-  const heapAfter = await app.evaluate(async () => {
-    await new Promise((done) => setTimeout(done, 500));
-    window.gc();
-    return performance.memory.usedJSHeapSize;
-  });
+  heaps.push(await heapAfter());
   const drapeMs = median(drapeTimes.slice(1));
   const firstMs = median(firstFrames.slice(1));
   const coldDrape = drapeTimes[0];
   const coldFirst = firstFrames[0];
-  console.log(`first opening: drape in ${coldDrape.toFixed(0)} ms, first frame in ${coldFirst.toFixed(0)} ms; ÷ (1.5 × drape + 300 ms): ${(coldFirst / (1.5 * coldDrape + 300)).toFixed(2)} (goal ≤ 1)`);
-  console.log(`later openings (drape from the browser's cache): drape ${drapeMs.toFixed(0)} ms, first frame ${firstMs.toFixed(0)} ms (medians); ÷ (1.5 × drape + 300 ms): ${(firstMs / (1.5 * drapeMs + 300)).toFixed(2)} (goal ≤ 1)`);
+  console.log(`first opening: drape ready in ${coldDrape.toFixed(0)} ms, first frame in ${coldFirst.toFixed(0)} ms; ÷ (1.5 × drape + 300 ms): ${(coldFirst / (1.5 * coldDrape + 300)).toFixed(2)} (goal ≤ 1)`);
+  console.log(`later openings (the drape from the browser's cache): drape ready ${drapeMs.toFixed(0)} ms, first frame ${firstMs.toFixed(0)} ms (medians); ÷ (1.5 × drape + 300 ms): ${(firstMs / (1.5 * drapeMs + 300)).toFixed(2)} (goal ≤ 1)`);
   const last = await app.evaluate(() => window.tessaryWalk?.lastClosed);
-  console.log(`20 openings and closings after the first: JS heap ${(heapBefore / 1048576).toFixed(1)} → ${(heapAfter / 1048576).toFixed(1)} MiB (${(heapAfter / heapBefore).toFixed(2)}×), renderer after the last: ${last.geometries} geometries, ${last.textures} textures`);
+  console.log(`the drape's PNG arrives ${arrivals[0].toFixed(0)} ms after the click (first opening); first frame ÷ (1.5 × that + 300 ms): ${(firstFrames[0] / (1.5 * arrivals[0] + 300)).toFixed(2)}`);
+  const mib = (bytes) => (bytes / 1048576).toFixed(1);
+  console.log(`JS heap after the first opening, 10 and 20 more: ${heaps.map(mib).join(" → ")} MiB (${(heaps[2] / heaps[0]).toFixed(2)}×); renderer after the last closing: ${last.geometries} geometries, ${last.textures} textures`);
 } finally {
   await browser.close();
   await vite.close();

@@ -52,10 +52,17 @@ export function WalkDialog({ model, planSetName, drape, onClose, onQuantityList 
     let built: WalkStage | null = null;
     let walk: OpenWalk | null = null;
     // The drape is on its way while the scene is built and its shading prepared.
-    const drapeReady = fetchDrape(drape, model.plate, abort.signal);
+    let drapeTime = 0;
+    const drapeReady = fetchDrape(drape, model.plate, abort.signal).then((bitmap) => {
+      drapeTime = performance.now() - opened;
+      return bitmap;
+    });
     const open = async () => {
       await loadCardFonts();
-      if (abort.signal.aborted || !host.current) return;
+      if (abort.signal.aborted || !host.current) {
+        void drapeReady.then((bitmap) => bitmap?.close());
+        return;
+      }
       try {
         built = new WalkStage(host.current, model, {
           onProgress: setProgress,
@@ -74,11 +81,17 @@ export function WalkDialog({ model, planSetName, drape, onClose, onQuantityList 
         return;
       }
       built.layDrape(bitmap);
+      try {
+        built.drawFirstFrame();
+      } catch {
+        setFailure(noWebGl);
+        return;
+      }
       stage.current = built;
       setVex(built.site.vex);
-      built.drawFirstFrame();
-      setFirstFrame((performance.now() - opened) / 1000);
-      walk = publishWalk(built);
+      const firstFrameTime = performance.now() - opened;
+      setFirstFrame(firstFrameTime / 1000);
+      walk = publishWalk(built, { drapeReady: drapeTime, firstFrame: firstFrameTime });
       built.start();
     };
     void open();
