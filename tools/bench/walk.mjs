@@ -104,6 +104,23 @@ try {
     });
   // The first opening loads the fonts for good; the heap is read after it, after 10 more and
   // after 20 more, so that a steady growth shows apart from a step.
+  // The drape alone in the idle page, as the walk fetches it (page sizes, then the image) and
+  // decodes it: first from the service (which has drawn it already), then from the browser's cache.
+  const drapeAlone = await app.evaluate(
+    async ({ id, page, path, token }) => {
+      const times = [];
+      for (let round = 0; round < 2; round++) {
+        const started = performance.now();
+        const headers = { Authorization: `Bearer ${token}` };
+        await (await fetch(`/engine/pages/${id}/v1`, { headers })).json();
+        const bitmap = await createImageBitmap(await (await fetch(path, { headers })).blob(), { imageOrientation: "flipY" });
+        times.push(performance.now() - started);
+        bitmap.close();
+      }
+      return times;
+    },
+    { id: set.id, page: plate.overlayPage, path: drapePath, token },
+  );
   const heaps = [];
   const arrivals = [];
   for (let round = 0; round < 21; round++) {
@@ -136,6 +153,7 @@ try {
   console.log(`later openings (the drape from the browser's cache): drape ready ${drapeMs.toFixed(0)} ms, first frame ${firstMs.toFixed(0)} ms (medians); ÷ (1.5 × drape + 300 ms): ${(firstMs / (1.5 * drapeMs + 300)).toFixed(2)} (goal ≤ 1)`);
   const last = await app.evaluate(() => window.tessaryWalk?.lastClosed);
   console.log(`the drape's PNG arrives ${arrivals[0].toFixed(0)} ms after the click (first opening); first frame ÷ (1.5 × that + 300 ms): ${(firstFrames[0] / (1.5 * arrivals[0] + 300)).toFixed(2)}`);
+  console.log(`the drape alone in the idle page (fetched and decoded): ${drapeAlone[0].toFixed(0)} ms, ${drapeAlone[1].toFixed(0)} ms from the browser's cache; first frame ÷ (1.5 × that + 300 ms): first opening ${(firstFrames[0] / (1.5 * drapeAlone[0] + 300)).toFixed(2)}, later ${(firstMs / (1.5 * drapeAlone[1] + 300)).toFixed(2)}`);
   const mib = (bytes) => (bytes / 1048576).toFixed(1);
   console.log(`JS heap after the first opening, 10 and 20 more: ${heaps.map(mib).join(" → ")} MiB (${(heaps[2] / heaps[0]).toFixed(2)}×); renderer after the last closing: ${last.geometries} geometries, ${last.textures} textures`);
 } finally {
