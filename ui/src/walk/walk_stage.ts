@@ -34,7 +34,6 @@ export interface WalkProbe {
   shownItems(): number[];
   // Draws a frame and reads the colours at these stage points (CSS pixels), as [r, g, b].
   colours(points: readonly { x: number; y: number }[]): [number, number, number][];
-  renderer(): { geometries: number; textures: number; calls: number };
 }
 
 const fieldOfView = 52;
@@ -180,11 +179,6 @@ export class WalkStage {
       draped: () => this.site.hasDrape(),
       shownItems: () => this.site.marks.filter((mark) => mark.obj.visible).map((mark) => mark.item.n),
       colours: (points) => this.colours(points),
-      renderer: () => ({
-        geometries: this.renderer.info.memory.geometries,
-        textures: this.renderer.info.memory.textures,
-        calls: this.renderer.info.render.calls,
-      }),
     };
   }
 
