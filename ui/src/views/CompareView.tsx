@@ -49,6 +49,34 @@ function ShowButton({ label, spot, onShow }: { label: string; spot: VersionSpot 
   );
 }
 
+interface ChangeLinksProps {
+  older: number;
+  newer: number;
+  newerSpot: VersionSpot | null;
+  olderSpot: VersionSpot | null;
+  // Whether the entry also links to the older version (what is gone from the newer).
+  showOlder: boolean;
+  onShow(spot: VersionSpot): void;
+  // Absent where the two versions' places are not offered side by side.
+  onSideBySide?: (pair: SpotPair) => void;
+}
+
+// An entry's links: its place on the newer version, on the older one when it is gone from the
+// newer, and both side by side when both exist.
+function ChangeLinks({ older, newer, newerSpot, olderSpot, showOlder, onShow, onSideBySide }: ChangeLinksProps) {
+  return (
+    <span className="change__links">
+      <ShowButton label={`Show on v${newer}`} spot={newerSpot} onShow={onShow} />
+      {showOlder ? <ShowButton label={`Show on v${older}`} spot={olderSpot} onShow={onShow} /> : null}
+      {onSideBySide && newerSpot && olderSpot ? (
+        <button type="button" className="link" onClick={() => onSideBySide({ older: olderSpot, newer: newerSpot })}>
+          Side by side
+        </button>
+      ) : null}
+    </span>
+  );
+}
+
 function Entry({ kind, word, children }: { kind: string; word: string; children: ReactNode }) {
   return (
     <li className={`change change--${kind}`}>
@@ -103,15 +131,15 @@ export function CompareView({ comparison, older, newer, sheetSpot, onShow, onSid
                       <span className="change__what">
                         {(s.after ?? s.before)?.label} {s.title}
                       </span>
-                      <span className="change__links">
-                        <ShowButton label={`Show on v${newer}`} spot={newerSpot} onShow={onShow} />
-                        {s.change === "removed" ? <ShowButton label={`Show on v${older}`} spot={olderSpot} onShow={onShow} /> : null}
-                        {newerSpot && olderSpot ? (
-                          <button type="button" className="link" onClick={() => onSideBySide({ older: olderSpot, newer: newerSpot })}>
-                            Side by side
-                          </button>
-                        ) : null}
-                      </span>
+                      <ChangeLinks
+                        older={older}
+                        newer={newer}
+                        newerSpot={newerSpot}
+                        olderSpot={olderSpot}
+                        showOlder={s.change === "removed"}
+                        onShow={onShow}
+                        onSideBySide={onSideBySide}
+                      />
                     </Entry>
                   );
                 })}
@@ -133,15 +161,15 @@ export function CompareView({ comparison, older, newer, sheetSpot, onShow, onSid
                         {i.before ? countText(i.before) : "—"} → {i.after ? countText(i.after) : "—"}
                       </span>
                       <span className="change__where">{locationLabel((i.after ?? i.before)!.loc)}</span>
-                      <span className="change__links">
-                        <ShowButton label={`Show on v${newer}`} spot={newerSpot} onShow={onShow} />
-                        {i.change === "gone" ? <ShowButton label={`Show on v${older}`} spot={olderSpot} onShow={onShow} /> : null}
-                        {newerSpot && olderSpot ? (
-                          <button type="button" className="link" onClick={() => onSideBySide({ older: olderSpot, newer: newerSpot })}>
-                            Side by side
-                          </button>
-                        ) : null}
-                      </span>
+                      <ChangeLinks
+                        older={older}
+                        newer={newer}
+                        newerSpot={newerSpot}
+                        olderSpot={olderSpot}
+                        showOlder={i.change === "gone"}
+                        onShow={onShow}
+                        onSideBySide={onSideBySide}
+                      />
                     </Entry>
                   );
                 })}
@@ -155,12 +183,14 @@ export function CompareView({ comparison, older, newer, sheetSpot, onShow, onSid
                 {settled.map((k) => (
                   <Entry key={`${k.change}-${k.before?.id ?? ""}-${k.after?.id ?? ""}`} kind={k.change} word={conflictWords[k.change]}>
                     <span className="change__what">{k.headline}</span>
-                    <span className="change__links">
-                      <ShowButton label={`Show on v${newer}`} spot={spotIn(newer, k.after?.loc)} onShow={onShow} />
-                      {k.change === "resolved" ? (
-                        <ShowButton label={`Show on v${older}`} spot={spotIn(older, k.before?.loc)} onShow={onShow} />
-                      ) : null}
-                    </span>
+                    <ChangeLinks
+                      older={older}
+                      newer={newer}
+                      newerSpot={spotIn(newer, k.after?.loc)}
+                      olderSpot={spotIn(older, k.before?.loc)}
+                      showOlder={k.change === "resolved"}
+                      onShow={onShow}
+                    />
                   </Entry>
                 ))}
               </ul>
