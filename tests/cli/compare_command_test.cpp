@@ -1,65 +1,29 @@
 // `tessary compare` end to end: the example against its first addendum written to a folder as
 // Changes.md and Changes.xlsx, and input it must refuse with one sentence, touching nothing.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 
+#include "cli_process.hpp"
 #include "plan_set.hpp"
 
+using namespace tessary::testing;
 namespace fs = std::filesystem;
 
 namespace {
 
 const fs::path kExample = fs::path(TESSARY_SOURCE_DIR) / "assets/example/Lakeside-LotF.pdf";
 
-struct Outcome {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-fs::path freshDir(const std::string& name) {
-    fs::path dir =
-        fs::temp_directory_path() / ("tessary-compare-" + std::to_string(getpid())) / name;
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
-
 Outcome compare(const fs::path& scratch, const std::string& args) {
-    const fs::path out = scratch / "stdout", err = scratch / "stderr";
-    const std::string cmd = std::string(TESSARY_CLI) + " compare " + args + " >'" + out.string() +
-                            "' 2>'" + err.string() + "' </dev/null";
-    const int status = std::system(cmd.c_str());
-    Outcome o{WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(out), slurp(err)};
-    fs::remove(out);
-    fs::remove(err);
-    return o;
-}
-
-std::string shell(const std::string& cmd) {
-    std::string output;
-    FILE* p = popen(cmd.c_str(), "r");
-    char buffer[4096];
-    while (std::size_t n = fread(buffer, 1, sizeof buffer, p))
-        output.append(buffer, n);
-    pclose(p);
-    return output;
+    return runCaught(scratch, std::string(TESSARY_CLI) + " compare " + args);
 }
 
 } // namespace
 
 TEST(CompareCommand, TheAddendumsChangesGoToTheFolderAsTextAndWorkbook) {
-    const fs::path dir = freshDir("addendum");
+    const fs::path dir = freshDir("compare", "addendum");
     const fs::path addendum = dir / "Lakeside-LotF.pdf";
     planset::example::buildAddendumSet().save(addendum.string());
     const fs::path out = dir / "changes";
@@ -89,7 +53,7 @@ TEST(CompareCommand, TheAddendumsChangesGoToTheFolderAsTextAndWorkbook) {
 }
 
 TEST(CompareCommand, RefusesWithOneSentenceAndKeepsTheUsersFiles) {
-    const fs::path dir = freshDir("refusals");
+    const fs::path dir = freshDir("compare", "refusals");
     const fs::path held = dir / "held";
     fs::create_directories(held);
     std::ofstream(held / "Changes.xlsx") << "the user's own workbook";

@@ -1,62 +1,27 @@
 // `tessary run` end to end: the five deliverables of the example, and damaged input that must
 // fail with one sentence and leave nothing behind.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "app/pipeline/sha256.hpp"
+#include "cli_process.hpp"
 #include "pdf_builder.hpp"
 #include "result/takeoff_json.hpp"
 
 using namespace tessary;
+using namespace tessary::testing;
 namespace fs = std::filesystem;
 
 namespace {
 
 const fs::path kExample = fs::path(TESSARY_SOURCE_DIR) / "assets/example/Lakeside-LotF.pdf";
 
-struct Outcome {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-fs::path freshDir(const std::string& name) {
-    fs::path dir = fs::temp_directory_path() / ("tessary-run-" + std::to_string(getpid())) / name;
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
-
 // Runs `tessary run` with HOME pointing at `home`, so the default folder lands inside it.
 Outcome run(const fs::path& home, const std::string& args) {
-    const fs::path out = home / "stdout", err = home / "stderr";
-    const std::string cmd = "HOME='" + home.string() + "' XDG_CONFIG_HOME='" +
-                            (home / "config").string() + "' " + TESSARY_CLI + " run " + args +
-                            " >'" + out.string() + "' 2>'" + err.string() + "' </dev/null";
-    const int status = std::system(cmd.c_str());
-    Outcome o{WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(out), slurp(err)};
-    fs::remove(out);
-    fs::remove(err);
-    return o;
-}
-
-std::string shell(const std::string& cmd) {
-    std::string output;
-    FILE* p = popen(cmd.c_str(), "r");
-    char buffer[4096];
-    while (std::size_t n = fread(buffer, 1, sizeof buffer, p))
-        output.append(buffer, n);
-    pclose(p);
-    return output;
+    return runCaught(home, "HOME='" + home.string() + "' XDG_CONFIG_HOME='" + (home / "config").string() + "' " +
+                               TESSARY_CLI + " run " + args);
 }
 
 std::string quoted(const fs::path& p) {
@@ -66,7 +31,7 @@ std::string quoted(const fs::path& p) {
 } // namespace
 
 TEST(RunCommand, TheExampleGivesFiveCheckedDeliverablesInTheDocumentsFolder) {
-    const fs::path home = freshDir("example");
+    const fs::path home = freshDir("run", "example");
     const Outcome o = run(home, quoted(kExample) + " --json");
     ASSERT_EQ(o.exitCode, 0) << o.err;
     const Json outcome = Json::parse(o.out);
@@ -103,7 +68,7 @@ TEST(RunCommand, TheExampleGivesFiveCheckedDeliverablesInTheDocumentsFolder) {
 }
 
 TEST(RunCommand, DamagedInputFailsWithOneSentenceAndLeavesNothing) {
-    const fs::path dir = freshDir("damaged");
+    const fs::path dir = freshDir("run", "damaged");
     const std::string good = [] {
         planset::PdfBuilder b;
         auto& p = b.addPage();
@@ -133,7 +98,7 @@ TEST(RunCommand, DamagedInputFailsWithOneSentenceAndLeavesNothing) {
          "Could not write the deliverables"},
     };
     for (const auto& [args, expected] : cases) {
-        const fs::path home = freshDir("home");
+        const fs::path home = freshDir("run", "home");
         const Outcome o = run(home, args);
         EXPECT_EQ(o.exitCode, 1) << args;
         EXPECT_EQ(o.err.rfind(expected, 0), 0u) << args << ": " << o.err;
