@@ -8,13 +8,6 @@ template <typename T> Json optional(const std::optional<T>& v) {
     return v ? Json(*v) : Json(nullptr);
 }
 
-template <typename T> Json list(const std::vector<T>& v) {
-    Json a = Json::array();
-    for (const T& x : v)
-        a.push_back(Json(x));
-    return a;
-}
-
 } // namespace
 
 void to_json(Json& j, const ComparedSet& v) {
@@ -111,10 +104,10 @@ void to_json(Json& j, const Comparison& v) {
     j["headline"] = v.headline;
     j["matchedSheets"] = v.matchedSheets;
     j["counts"] = Json(v.counts);
-    j["sheets"] = list(v.sheets);
-    j["items"] = list(v.items);
-    j["conflicts"] = list(v.conflicts);
-    j["totals"] = list(v.totals);
+    j["sheets"] = v.sheets;
+    j["items"] = v.items;
+    j["conflicts"] = v.conflicts;
+    j["totals"] = v.totals;
     j["notes"] = v.notes;
 }
 
