@@ -31,13 +31,19 @@ export interface ResultViewsProps {
   onPicking(update: (picking: Picking) => Picking): void;
   accessToken: AccessToken;
   tabsExtra?: ReactNode;
+  // Whether the walk over the 3D site is open: the workspace keeps it (the tour hides under it).
+  walkOpen: boolean;
+  onWalk(): void;
+  onCloseWalk(): void;
+  // The walk's quantity list: closes the walk and shows the schedule.
+  onQuantityList(): void;
 }
 
-export function ResultViews({ planSet, version, onShowVersion, picking, onPicking, accessToken, tabsExtra }: ResultViewsProps) {
+export function ResultViews(props: ResultViewsProps) {
+  const { planSet, version, onShowVersion, picking, onPicking, accessToken, tabsExtra, walkOpen } = props;
   const result = version.result;
   const [search, setSearch] = useState("");
   const [order, setOrder] = useState<ScheduleOrder>(resultOrder);
-  const [walking, setWalking] = useState(false);
   const hasSite = version.site !== null;
   useEffect(() => {
     if (hasSite) void loadWalk();
@@ -84,7 +90,7 @@ export function ResultViews({ planSet, version, onShowVersion, picking, onPickin
         onView={setView}
         compare={compareControl}
         extra={tabsExtra}
-        onWalk={version.site ? () => setWalking(true) : undefined}
+        onWalk={version.site ? props.onWalk : undefined}
       />
       <div
         className="results__view"
@@ -137,17 +143,14 @@ export function ResultViews({ planSet, version, onShowVersion, picking, onPickin
           />
         ) : null}
       </div>
-      {walking && version.site ? (
+      {walkOpen && version.site ? (
         <Suspense fallback={null}>
           <WalkDialog
             model={version.site}
             planSetName={planSet.name}
             drape={drape}
-            onClose={() => setWalking(false)}
-            onQuantityList={() => {
-              setWalking(false);
-              setView("schedule");
-            }}
+            onClose={props.onCloseWalk}
+            onQuantityList={props.onQuantityList}
           />
         </Suspense>
       ) : null}

@@ -1,4 +1,4 @@
-// The account sheet: who is signed in, and signing out.
+// The account sheet: who is signed in, help, the tour again and signing out.
 import { useEffect, useRef } from "react";
 
 export interface AccountSheetProps {
@@ -6,14 +6,26 @@ export interface AccountSheetProps {
   orgName: string;
   email: string;
   onClose(): void;
+  onHelp(): void;
+  onShowTour(): void;
   onSignOut(): void;
 }
 
-export function AccountSheet({ name, orgName, email, onClose, onSignOut }: AccountSheetProps) {
+interface SheetEntry {
+  label: string;
+  act(): void;
+}
+
+export function AccountSheet({ name, orgName, email, onClose, onHelp, onShowTour, onSignOut }: AccountSheetProps) {
   const sheet = useRef<HTMLDivElement>(null);
   useEffect(() => {
     sheet.current?.focus();
   }, []);
+  const entries: SheetEntry[] = [
+    { label: "Help", act: onHelp },
+    { label: "Show me around again", act: onShowTour },
+    { label: "Sign out", act: onSignOut },
+  ];
   return (
     <div className="sheet">
       <div className="sheet__scrim" onClick={onClose} />
@@ -23,18 +35,21 @@ export function AccountSheet({ name, orgName, email, onClose, onSignOut }: Accou
         {orgName !== "" && <p className="sheet__org">{orgName}</p>}
         {email !== "" && <p className="sheet__who">Signed in as {email}</p>}
         <ul className="sheet__entries">
-          <li>
-            <button
-              type="button"
-              className="sheet__entry"
-              onClick={() => {
-                onClose();
-                onSignOut();
-              }}
-            >
-              Sign out
-            </button>
-          </li>
+          {entries.map((entry) => (
+            <li key={entry.label}>
+              <button
+                type="button"
+                className="sheet__entry"
+                onClick={() => {
+                  // Each entry closes the sheet before it acts.
+                  onClose();
+                  entry.act();
+                }}
+              >
+                {entry.label}
+              </button>
+            </li>
+          ))}
         </ul>
         <button type="button" className="button sheet__close" onClick={onClose}>
           Close

@@ -16,7 +16,7 @@ export interface PlanSetRailProps {
 export function PlanSetRail(props: PlanSetRailProps) {
   const { planSets, shownId, shownN, runName, phone } = props;
   return (
-    <nav className="app__rail" aria-label="Plan sets">
+    <nav className="app__rail" aria-label="Plan sets" data-tour="rail">
       {phone ? (
         <div className="rail__head">
           <div>

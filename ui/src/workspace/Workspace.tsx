@@ -1,8 +1,7 @@
 // The one screen after sign-in: the plan sets, a run in progress, and the shown version.
-import { useCallback, useEffect, useRef, useState } from "react";
+import { useCallback, useEffect, useReducer, useRef } from "react";
 import type { SignedIn } from "../app/signed_in";
 import type { RunOutcome, RunStage } from "../records/run_stage";
-import type { StoredPlanSet } from "../records/stored_plan_set";
 import {
   currentRun,
   EngineError,
@@ -21,26 +20,27 @@ import { pendingMessage } from "./outcome_message";
 import { PendingScreen } from "./PendingScreen";
 import { PlanSetRail } from "./PlanSetRail";
 import { runAnnouncement } from "./run_steps";
-import { RunView, type RunningPlanSet } from "./RunView";
-import { isFirstUse, mainScreen, shownPlanSet, shownResult, shownVersion, type View } from "./shown";
+import { RunView } from "./RunView";
+import { isFirstUse, mainScreen, shownPlanSet, shownResult, shownVersion } from "./shown";
 import { TopBar } from "./TopBar";
 import { usePhone } from "./use_phone";
 import { useWindowDrop } from "./use_window_drop";
 import { useWorkspaceKeys } from "./use_workspace_keys";
 import { WhatComesBack } from "./WhatComesBack";
 import { DetailsPanel } from "../views/DetailsPanel";
-import type { Focus, Picking, Selection } from "../views/picking";
+import type { Picking } from "../views/picking";
 import { ResultViews } from "../views/ResultViews";
+import { preferenceStore } from "../app/web_storage";
+import { HelpView } from "../help/HelpView";
+import { Tour } from "../help/Tour";
+import { tourSeen } from "../help/tour_completion";
+import { useTourCompletion } from "../help/use_tour_completion";
+import { escapeTarget, initialWorkspaceState, tourShown, workspaceReducer } from "./workspace_state";
 import "../styles/workspace.css";
 
 export interface WorkspaceProps {
   signedIn: SignedIn;
   onSignOut(): Promise<void>;
-}
-
-interface PendingDelivery {
-  id: string;
-  displayName: string;
 }
 
 const exampleFailed = "The example set could not be opened. Drop your own plan set instead.";
@@ -54,21 +54,10 @@ export function Workspace({ signedIn, onSignOut }: WorkspaceProps) {
   const accountId = signedIn.userId;
   const accountName = signedIn.ownerName || signedIn.orgName || "Your account";
 
-  const [planSets, setPlanSets] = useState<StoredPlanSet[]>([]);
-  // Whether the list has been read once; until then the empty state waits, so a returning
-  // person's list is not preceded by a flash of the first-use screen.
-  const [listed, setListed] = useState(false);
-  const [chosenId, setChosenId] = useState<string | null>(null);
-  const [chosenN, setChosenN] = useState<number | null>(null);
-  const [view, setView] = useState<View>("overlay");
-  const [selection, setSelection] = useState<Selection>(null);
-  const [focus, setFocus] = useState<Focus | null>(null);
-  const [run, setRun] = useState<RunningPlanSet | null>(null);
-  const [pending, setPending] = useState<PendingDelivery | null>(null);
-  const [retrying, setRetrying] = useState(false);
-  const [message, setMessage] = useState<string | null>(null);
-  const [itemMode, setItemMode] = useState(false);
-  const [accountOpen, setAccountOpen] = useState(false);
+  // The tour's completion is read once, when the workspace starts.
+  const [state, dispatch] = useReducer(workspaceReducer, preferenceStore, (store) => initialWorkspaceState(tourSeen(store)));
+  const { planSets, listed, view, selection, run, pending, retrying, message, itemMode } = state;
+  useTourCompletion(state.tour);
   const phone = usePhone();
   const picker = useRef<HTMLInputElement>(null);
   const inspector = useRef<HTMLElement>(null);
@@ -78,11 +67,9 @@ export function Workspace({ signedIn, onSignOut }: WorkspaceProps) {
 
   const loadPlanSets = useCallback(async () => {
     try {
-      setPlanSets(await listPlanSets(token));
+      dispatch({ type: "listRead", planSets: await listPlanSets(token) });
     } catch {
-      // The list stays as it was.
-    } finally {
-      setListed(true);
+      dispatch({ type: "listUnread" });
     }
   }, [token]);
 
@@ -99,8 +86,11 @@ export function Workspace({ signedIn, onSignOut }: WorkspaceProps) {
       .then((held) => {
         const first = held[0];
         if (!current || !first || running.current) return;
-        setPending((shown) => shown ?? { id: first.id, displayName: first.name });
-        setMessage((shown) => shown ?? pendingMessage(first.answer));
+        dispatch({
+          type: "heldDeliveryFound",
+          pending: { id: first.id, displayName: first.name },
+          message: pendingMessage(first.answer),
+        });
       })
       .catch(() => {
         // Without the list nothing is offered; the run's own outcome still is.
@@ -113,17 +103,15 @@ export function Workspace({ signedIn, onSignOut }: WorkspaceProps) {
   const handleOutcome = useCallback(
     async (outcome: RunOutcome, displayName: string) => {
       if (outcome.pending !== null) {
-        setPending({ id: outcome.pending, displayName });
-        setMessage(pendingMessage(outcome.answer));
+        dispatch({ type: "deliveryHeld", pending: { id: outcome.pending, displayName }, message: pendingMessage(outcome.answer) });
         return;
       }
-      // The list is read first, so the new plan set shows at once and not the previous one.
-      await loadPlanSets();
-      setPending(null);
-      setChosenId(outcome.set.id);
-      setChosenN(outcome.version.n);
+      // The list is read with the choice, so the new plan set shows at once and not the
+      // previous one; a list that cannot be read stays as it was.
+      const planSets = await listPlanSets(token).catch(() => null);
+      dispatch({ type: "delivered", planSets, planSetId: outcome.set.id, n: outcome.version.n });
     },
-    [loadPlanSets],
+    [token],
   );
 
   // Follows a run on the run view to its outcome. Stages can come by the hundred a second while
@@ -133,7 +121,7 @@ export function Workspace({ signedIn, onSignOut }: WorkspaceProps) {
     async (runId: string, displayName: string) => {
       let latest: RunStage | null = null;
       let shownStep = "";
-      const show = (stage: RunStage) => setRun((current) => (current ? { ...current, stage } : current));
+      const show = (stage: RunStage) => dispatch({ type: "stageReported", stage });
       const outcome = await followRun(token, runId, (stage) => {
         if (stage.step !== shownStep) {
           shownStep = stage.step;
@@ -149,8 +137,7 @@ export function Workspace({ signedIn, onSignOut }: WorkspaceProps) {
         latest = stage;
       });
       await handleOutcome(outcome, displayName);
-      // A file dropped while it ran was turned away; that is over now.
-      setMessage((shown) => (shown === alreadyRunning ? null : shown));
+      dispatch({ type: "runOver" });
     },
     [token, handleOutcome],
   );
@@ -164,19 +151,14 @@ export function Workspace({ signedIn, onSignOut }: WorkspaceProps) {
     running.current = true;
     const displayName = runDisplayName(going.fileName);
     // At phone width the run view comes forward, as for a run started here.
-    setItemMode(true);
-    setRun({
-      displayName,
-      stage: { step: "read", message: "Opening the plan set" },
-      startedAt: performance.now() - going.elapsedMs,
-    });
+    dispatch({ type: "runAttached", displayName, startedAt: performance.now() - going.elapsedMs });
     try {
       await followToOutcome(going.run, displayName);
     } catch (e) {
-      setMessage(failureMessage(e));
+      dispatch({ type: "messageShown", message: failureMessage(e) });
     } finally {
       running.current = false;
-      setRun(null);
+      dispatch({ type: "runEnded" });
     }
   }, [token, followToOutcome]);
 
@@ -197,33 +179,26 @@ export function Workspace({ signedIn, onSignOut }: WorkspaceProps) {
   const startWith = useCallback(
     async (file: File) => {
       if (running.current) {
-        setMessage(alreadyRunning);
+        dispatch({ type: "messageShown", message: alreadyRunning });
         return;
       }
       const refusal = refusalOf(file);
       if (refusal) {
-        // The main area comes forward at phone width, so the refusal is seen.
-        setItemMode(true);
-        setMessage(refusal);
+        dispatch({ type: "fileRefused", message: refusal });
         return;
       }
       running.current = true;
-      setItemMode(true);
-      setMessage(null);
-      setSelection(null);
-      setFocus(null);
-      setView("overlay");
       const displayName = runDisplayName(file.name);
-      setRun({ displayName, stage: { step: "read", message: "Opening the plan set" }, startedAt: performance.now() });
+      dispatch({ type: "runStarted", displayName, startedAt: performance.now() });
       let runningElsewhere = false;
       try {
         await followToOutcome(await startRun(token, file), displayName);
       } catch (e) {
-        setMessage(failureMessage(e));
+        dispatch({ type: "messageShown", message: failureMessage(e) });
         runningElsewhere = e instanceof EngineError && e.status === 409;
       } finally {
         running.current = false;
-        setRun(null);
+        dispatch({ type: "runEnded" });
       }
       // Another window's run: this one follows it too.
       if (runningElsewhere) void attach();
@@ -235,15 +210,15 @@ export function Workspace({ signedIn, onSignOut }: WorkspaceProps) {
   const retry = useCallback(async () => {
     if (!pending || retrying || running.current) return;
     running.current = true;
-    setRetrying(true);
+    dispatch({ type: "retryStarted" });
     try {
       const runId = await retryDelivery(token, pending.id);
       await handleOutcome(await followRun(token, runId), pending.displayName);
     } catch (e) {
-      setMessage(failureMessage(e));
+      dispatch({ type: "messageShown", message: failureMessage(e) });
     } finally {
       running.current = false;
-      setRetrying(false);
+      dispatch({ type: "retryEnded" });
     }
   }, [pending, retrying, token, handleOutcome]);
 
@@ -254,7 +229,7 @@ export function Workspace({ signedIn, onSignOut }: WorkspaceProps) {
       if (!response.ok) throw new Error("example");
       file = new File([await response.blob()], "Lakeside Lot F.pdf", { type: "application/pdf" });
     } catch {
-      setMessage(exampleFailed);
+      dispatch({ type: "messageShown", message: exampleFailed });
       return;
     }
     await startWith(file);
@@ -275,23 +250,19 @@ export function Workspace({ signedIn, onSignOut }: WorkspaceProps) {
   const dragging = useWindowDrop((file) => void startWith(file));
   useWorkspaceKeys({
     openPicker,
-    showView: setView,
-    // Escape closes the account sheet, else the picked item's or conflict's details (not while
-    // typing, where it clears the field); the focus goes back to what was picked.
+    showView: (shown) => dispatch({ type: "viewShown", view: shown }),
+    // Escape closes the account sheet, else the tour, else the picked item's or conflict's
+    // details; from the details panel the focus goes back to what was picked.
     escape: (typing) => {
-      if (accountOpen) {
-        setAccountOpen(false);
-        return;
-      }
-      if (typing || !selection) return;
-      const inPanel = inspector.current?.contains(document.activeElement) ?? false;
-      setSelection(null);
+      const target = escapeTarget(state, typing);
+      const inPanel = target === "selection" && (inspector.current?.contains(document.activeElement) ?? false);
+      dispatch({ type: "escapePressed", typing });
       if (inPanel) document.querySelector<HTMLElement>(".schedule__row--picked")?.focus();
     },
   });
 
-  const set = shownPlanSet(planSets, chosenId);
-  const version = shownVersion(set, chosenN);
+  const set = shownPlanSet(planSets, state.chosenId);
+  const version = shownVersion(set, state.chosenN);
   const result = shownResult(version);
   const firstUse = isFirstUse({ result, running: run !== null, pending: pending !== null, planSets: planSets.length, view });
   const screen = mainScreen({ view, running: run !== null, pending: pending !== null, result });
@@ -301,13 +272,11 @@ export function Workspace({ signedIn, onSignOut }: WorkspaceProps) {
   if (dragging) classes.push("app--drop");
   if (phone) classes.push(itemMode ? "app--phone-item" : "app--phone-list");
 
-  const picking: Picking = { view, selection, focus };
+  const picking: Picking = { view, selection, focus: state.focus };
   const onPicking = (update: (current: Picking) => Picking) => {
     const next = update(picking);
     if (phone && next.selection && next.selection !== selection) revealDetails.current = true;
-    setView(next.view);
-    setSelection(next.selection);
-    setFocus(next.focus);
+    dispatch({ type: "picked", picking: next });
   };
 
   useEffect(() => {
@@ -326,31 +295,27 @@ export function Workspace({ signedIn, onSignOut }: WorkspaceProps) {
       runName={run?.displayName ?? null}
       phone={phone}
       onNewPlanSet={openPicker}
-      onChoosePlanSet={(id) => {
-        setChosenId(id);
-        setChosenN(null);
-        setSelection(null);
-        setFocus(null);
-        setItemMode(true);
-      }}
-      onChooseVersion={setChosenN}
+      onChoosePlanSet={(id) => dispatch({ type: "planSetChosen", id })}
+      onChooseVersion={(n) => dispatch({ type: "versionChosen", n })}
     />
   );
 
   const goBack = () => {
-    setItemMode(false);
-    if (view === "help") setView("overlay");
+    dispatch({ type: "backPressed" });
     window.scrollTo(0, 0);
   };
+  const showTour = () => dispatch({ type: "tourRestarted" });
 
   return (
     <div className={classes.join(" ")}>
       <TopBar
         accountName={accountName}
         running={run !== null}
+        helpShown={view === "help"}
         onNewPlanSet={openPicker}
+        onHelp={() => dispatch({ type: "helpToggled" })}
         onSignOut={() => void signOut()}
-        onOpenAccount={() => setAccountOpen(true)}
+        onOpenAccount={() => dispatch({ type: "accountOpened" })}
       />
       <input
         ref={picker}
@@ -380,8 +345,9 @@ export function Workspace({ signedIn, onSignOut }: WorkspaceProps) {
           </div>
         )}
         {message !== null && (screen === "run" || screen === "result") && (
-          <MessageLine message={message} onDismiss={() => setMessage(null)} />
+          <MessageLine message={message} onDismiss={() => dispatch({ type: "messageDismissed" })} />
         )}
+        {screen === "help" && <HelpView onShowTour={showTour} />}
         {screen === "run" && run && <RunView run={run} />}
         {screen === "pending" && <PendingScreen message={message} retrying={retrying} onRetry={() => void retry()} />}
         {screen === "result" && set && version && (
@@ -389,10 +355,14 @@ export function Workspace({ signedIn, onSignOut }: WorkspaceProps) {
             key={set.id}
             planSet={set}
             version={version}
-            onShowVersion={setChosenN}
+            onShowVersion={(n) => dispatch({ type: "versionChosen", n })}
             picking={picking}
             onPicking={onPicking}
             accessToken={token}
+            walkOpen={state.walkOpen}
+            onWalk={() => dispatch({ type: "walkOpened" })}
+            onCloseWalk={() => dispatch({ type: "walkClosed" })}
+            onQuantityList={() => dispatch({ type: "quantityListFromWalk" })}
           />
         )}
         {screen === "empty" && listed && (
@@ -400,7 +370,7 @@ export function Workspace({ signedIn, onSignOut }: WorkspaceProps) {
         )}
       </main>
       {!firstUse && (
-        <aside className="app__inspector" aria-label="Details" ref={inspector}>
+        <aside className="app__inspector" aria-label="Details" data-tour="inspector" ref={inspector}>
           {result && set && version ? (
             <DetailsPanel planSet={set} version={version} picking={picking} onPicking={onPicking} accessToken={token} />
           ) : (
@@ -417,13 +387,22 @@ export function Workspace({ signedIn, onSignOut }: WorkspaceProps) {
           <div className="veil__card">Drop the plan set to start</div>
         </div>
       )}
-      {accountOpen && (
+      {state.accountOpen && (
         <AccountSheet
           name={accountName}
           orgName={signedIn.orgName ?? ""}
           email={signedIn.email}
-          onClose={() => setAccountOpen(false)}
+          onClose={() => dispatch({ type: "accountClosed" })}
+          onHelp={() => dispatch({ type: "helpFromAccount" })}
+          onShowTour={showTour}
           onSignOut={() => void signOut()}
+        />
+      )}
+      {tourShown(state) && (
+        <Tour
+          mark={state.tour.mark}
+          onNext={() => dispatch({ type: "tourAdvanced" })}
+          onDone={() => dispatch({ type: "tourEnded" })}
         />
       )}
     </div>

@@ -3,7 +3,7 @@ import { useEffect, useRef } from "react";
 import type { View } from "./shown";
 import { typingIn } from "./typing_target";
 
-const viewKeys: Record<string, View> = { "1": "overlay", "2": "conflicts", "3": "schedule" };
+const viewKeys: Record<string, View> = { "1": "overlay", "2": "conflicts", "3": "schedule", "?": "help" };
 
 // Escape is told whether it was pressed while typing (where it clears the field).
 export function useWorkspaceKeys(actions: { openPicker(): void; showView(view: View): void; escape(typing: boolean): void }): void {
