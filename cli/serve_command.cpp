@@ -80,18 +80,31 @@ std::vector<std::string> workerCommand() {
     return {self.string(), "worker"};
 }
 
-// The example plan set, from the assets folder beside or above the program.
-std::optional<fs::path> exampleFile() {
+// A file of the assets folder beside or above the program (the example plan set in the source
+// tree, the quick-start guide in the build's).
+std::optional<fs::path> assetFile(const fs::path& relative) {
     std::error_code ec;
     const fs::path program = fs::read_symlink("/proc/self/exe", ec);
     if (ec) return std::nullopt;
     for (fs::path dir = program.parent_path(); !dir.empty(); dir = dir.parent_path()) {
-        const fs::path candidate = dir / "assets" / "example" / "Lakeside-LotF.pdf";
+        const fs::path candidate = dir / "assets" / relative;
         std::error_code missing;
         if (fs::is_regular_file(candidate, missing)) return candidate;
         if (dir == dir.parent_path()) break;
     }
     return std::nullopt;
+}
+
+// A PDF of the assets as an answer; nothing when it cannot be read.
+std::optional<HttpResponse> pdfAnswer(const fs::path& file, const std::string& downloadName) {
+    std::ifstream in(file, std::ios::binary);
+    HttpResponse response;
+    response.contentType = "application/pdf";
+    response.body.assign(std::istreambuf_iterator<char>(in), {});
+    if (response.body.empty()) return std::nullopt;
+    response.headers["Content-Disposition"] = "inline; filename=\"" + downloadName + "\"";
+    response.headers["X-Content-Type-Options"] = "nosniff";
+    return response;
 }
 
 // What the HTTP layer's own refusals say.
@@ -160,7 +173,8 @@ int runServe(const ServeOptions& options) {
     const EngineRoutes engine(
         store, [&](const std::string& token) { return standIn.userOfToken(token); }, runs,
         data / "uploads");
-    const std::optional<fs::path> example = exampleFile();
+    const std::optional<fs::path> example = assetFile(fs::path("example") / "Lakeside-LotF.pdf");
+    const std::optional<fs::path> quickStart = assetFile(fs::path("guide") / "quick-start.pdf");
     const std::optional<fs::path> interfaceFolder = builtInterfaceFolder();
     const std::optional<StaticFiles> builtInterface =
         interfaceFolder ? std::optional<StaticFiles>(StaticFiles(*interfaceFolder)) : std::nullopt;
@@ -171,13 +185,10 @@ int runServe(const ServeOptions& options) {
             return answer(sentenceResponse(403, "This service answers only its own pages."), res);
         if (auto response = standIn.handle(request)) return answer(*response, res);
         if (auto response = engine.handle(request)) return answer(*response, res);
-        if (request.method == "GET" && request.path == "/example/Lakeside-LotF.pdf" && example) {
-            std::ifstream in(*example, std::ios::binary);
-            HttpResponse response;
-            response.contentType = "application/pdf";
-            response.body.assign(std::istreambuf_iterator<char>(in), {});
-            return answer(response, res);
-        }
+        if (request.method == "GET" && request.path == "/example/Lakeside-LotF.pdf" && example)
+            if (auto response = pdfAnswer(*example, "Lakeside-LotF.pdf")) return answer(*response, res);
+        if (request.method == "GET" && request.path == "/quick-start.pdf" && quickStart)
+            if (auto response = pdfAnswer(*quickStart, "Tessary quick start.pdf")) return answer(*response, res);
         if (builtInterface)
             if (auto response = builtInterface->handle(request)) return answer(*response, res);
         answer(sentenceResponse(404, "There is nothing here."), res);
