@@ -83,9 +83,27 @@ export async function signUpOnScreen(page: Page, service: Service, person = newP
   return person;
 }
 
-// Signs a new person in by opening the mailed "/welcome" link directly (the quick way for tests
-// that need a signed-in workspace and not the sign-in screens).
-export async function signIn(page: Page, service: Service, person = newPerson()): Promise<Person> {
+// The tour's completion entry reads "done" in every page of the page's browser context, so the
+// tour does not cover what a test looks at. Tests of the tour itself leave it unseen.
+async function tourAlreadySeen(page: Page): Promise<void> {
+  await page.context().addInitScript(() => {
+    try {
+      window.localStorage.setItem("verdane.tessary.coachmarks.v1", "done");
+    } catch {
+      // A page without a preference store (about:blank) has no tour either.
+    }
+  });
+}
+
+// Signs a person in (a new one unless given) by opening the mailed "/welcome" link directly (the
+// quick way for tests that need a signed-in workspace and not the sign-in screens).
+export async function signIn(
+  page: Page,
+  service: Service,
+  person = newPerson(),
+  { tour }: { tour: "seen" | "unseen" } = { tour: "seen" },
+): Promise<Person> {
+  if (tour === "seen") await tourAlreadySeen(page);
   const link = await requestLinkDirectly(service, person);
   await page.goto(link);
   await workspaceShown(page);
