@@ -50,7 +50,7 @@ export function Tour({ mark, onNext, onDone }: TourProps) {
 
   if (!current || !place) return null;
   return (
-    <div className="tour" role="dialog" aria-label="Getting started" data-mark={current.target}>
+    <div className="tour" role="dialog" aria-label="Getting started">
       {place.frame && (
         <div
           className="tour__frame"
