@@ -3,6 +3,7 @@
 // pass over many labels.
 import { PerspectiveCamera, Scene, WebGLRenderer } from "three";
 import type { PlacedItem, SiteModel } from "../src/records/site_model";
+import { loadCardFonts } from "../src/walk/card_fonts";
 import { flightCamera } from "../src/walk/flight_camera";
 import { reliefHeight, siteSize, verticalExaggeration } from "../src/walk/site_frame";
 import { buildSiteScene, siteAtmosphere } from "../src/walk/site_scene";
@@ -43,6 +44,7 @@ async function walkFps(model: SiteModel, png: string, seconds: number): Promise<
   walk.layDrape(await drapeOf(png));
   walk.drawFirstFrame();
   walk.start();
+  await walk.whenLabelsDrawn();
   const before = walk.frames;
   const started = performance.now();
   await new Promise((done) => setTimeout(done, seconds * 1000));
@@ -95,9 +97,12 @@ function withItems(model: SiteModel, count: number): SiteModel {
 
 // Milliseconds of each label pass over `passes` frames with every label wanted, the camera
 // moving along the flight.
-function labelPass(model: SiteModel, labels: number, passes: number): number[] {
+async function labelPass(model: SiteModel, labels: number, passes: number): Promise<number[]> {
   const many = withItems(model, labels);
   const site = buildSiteScene(many, null);
+  const renderer = new WebGLRenderer();
+  await loadCardFonts();
+  await site.drawLabels(renderer);
   for (const mark of site.marks) {
     mark.obj.visible = true;
     mark.label.fade = 1;
@@ -116,6 +121,7 @@ function labelPass(model: SiteModel, labels: number, passes: number): number[] {
     times.push(performance.now() - started);
   }
   site.dispose();
+  renderer.dispose();
   return times;
 }
 

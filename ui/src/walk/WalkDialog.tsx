@@ -1,10 +1,9 @@
-// "Walk the takeoff": the full-window walk over the 3D site. The drape comes first; then the
-// stage is built and draws its first frame, and the frame loop plays the walk while the panels
-// around it follow its progress.
+// "Walk it" opens the full-window walk over the 3D site. The drape is asked for first; the stage
+// is built while it arrives and draws its first frame on it, and the frame loop plays the walk
+// while the panels around it follow its progress.
 import { useEffect, useMemo, useRef, useState, type KeyboardEvent } from "react";
 import type { PlacedItem, SiteModel } from "../records/site_model";
-import { loadCardFonts } from "./card_fonts";
-import { fetchDrape, type DrapeSource } from "./drape";
+import { requestDrape, type DrapeSource } from "./drape";
 import { counterRows } from "./running_display";
 import { landedItems, walkBeats, walkSeconds } from "./timeline";
 import { WalkBar } from "./WalkBar";
@@ -51,14 +50,15 @@ export function WalkDialog({ model, planSetName, drape, onClose, onQuantityList 
     const abort = new AbortController();
     let built: WalkStage | null = null;
     let walk: OpenWalk | null = null;
-    // The drape is on its way while the scene is built and its shading prepared.
+    // The drape is on its way while the scene is built and its shading prepared; the stage waits
+    // until the image has been asked for, so that building it does not hold the request back.
     let drapeTime = 0;
-    const drapeReady = fetchDrape(drape, model.plate, abort.signal).then((bitmap) => {
-      drapeTime = performance.now() - opened;
-      return bitmap;
-    });
+    const requested = requestDrape(drape, model.plate, abort.signal);
     const open = async () => {
-      await loadCardFonts();
+      const drapeReady = (await requested).arrival.then((bitmap) => {
+        drapeTime = performance.now() - opened;
+        return bitmap;
+      });
       if (abort.signal.aborted || !host.current) {
         void drapeReady.then((bitmap) => bitmap?.close());
         return;

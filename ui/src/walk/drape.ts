@@ -18,22 +18,30 @@ export interface DrapeSource {
   n: number;
 }
 
-// The drape's pixels, top row first as they are shown on the plane's −Z edge, or null.
-export async function fetchDrape(source: DrapeSource, plate: Plate | null, signal: AbortSignal): Promise<ImageBitmap | null> {
-  if (!plate) return null;
+// Asks the service for the drape and resolves as soon as the image itself is asked for (or known
+// to be missing), so that the caller may keep the page busy while it is drawn, sent and decoded
+// without holding the request back. `arrival` resolves with the drape's pixels, top row first as
+// they are shown on the plane's −Z edge, or null.
+export async function requestDrape(source: DrapeSource, plate: Plate | null, signal: AbortSignal): Promise<{ arrival: Promise<ImageBitmap | null> }> {
+  const none = { arrival: Promise.resolve(null) };
+  if (!plate) return none;
   try {
     const overlay = await fetchOverlayPages(source.accessToken, source.planSetId, source.n, signal);
     const page = overlay?.pages[plate.overlayPage];
-    if (!page) return null;
+    if (!page) return none;
     const scale = drapeScale(page).toFixed(6);
-    const answer = await fetch(
-      `/engine/page-images/${encodeURIComponent(source.planSetId)}/v${source.n}/${plate.overlayPage + 1}/${scale}.png`,
-      { headers: { Authorization: `Bearer ${await source.accessToken()}` }, signal },
-    );
-    if (!answer.ok) return null;
-    // Turned upside down here, because the graphics card takes bitmaps' rows bottom first.
-    return await createImageBitmap(await answer.blob(), { imageOrientation: "flipY" });
+    const answer = fetch(`/engine/page-images/${encodeURIComponent(source.planSetId)}/v${source.n}/${plate.overlayPage + 1}/${scale}.png`, {
+      headers: { Authorization: `Bearer ${await source.accessToken()}` },
+      signal,
+    });
+    return { arrival: answer.then(decodeDrape).catch(() => null) };
   } catch {
-    return null;
+    return none;
   }
+}
+
+async function decodeDrape(answer: Response): Promise<ImageBitmap | null> {
+  if (!answer.ok) return null;
+  // Turned upside down here, because the graphics card takes bitmaps' rows bottom first.
+  return createImageBitmap(await answer.blob(), { imageOrientation: "flipY" });
 }

@@ -1,5 +1,6 @@
 // Label cards packed in rows onto a few large canvases, so that all the walk's labels draw in a
-// handful of draw calls instead of one each.
+// handful of draw calls instead of one each. Packing only measures; the cards are drawn one at a
+// time afterwards, so that the drawing can be spread over the walk's first frames.
 import { drawLabelCard, measureLabelCard, type CardSize, type LabelText } from "./label_card";
 
 export interface AtlasSlot {
@@ -14,8 +15,10 @@ export interface AtlasSlot {
 }
 
 export interface LabelAtlas {
+  // Blank pages of the packed size, until the cards are drawn on them.
   pages: HTMLCanvasElement[];
   slots: AtlasSlot[];
+  sizes: CardSize[];
 }
 
 // Space between cards, so that the smaller copies the graphics card makes do not bleed.
@@ -28,9 +31,14 @@ interface Shelf {
   used: number;
 }
 
+function drawingContext(canvas: HTMLCanvasElement): CanvasRenderingContext2D {
+  const context = canvas.getContext("2d");
+  if (!context) throw new Error("This web view cannot draw labels.");
+  return context;
+}
+
 export function packLabelAtlas(texts: readonly LabelText[], pageSide: number): LabelAtlas {
-  const measure = document.createElement("canvas").getContext("2d");
-  if (!measure) throw new Error("This web view cannot draw labels.");
+  const measure = drawingContext(document.createElement("canvas"));
   const sizes: CardSize[] = texts.map((text) => measureLabelCard(measure, text));
   const slots: AtlasSlot[] = [];
   const heights: number[] = [];
@@ -56,16 +64,17 @@ export function packLabelAtlas(texts: readonly LabelText[], pageSide: number): L
     canvas.height = Math.max(1, height);
     return canvas;
   });
-  texts.forEach((text, i) => {
-    const slot = slots[i] as AtlasSlot;
-    const size = sizes[i] as CardSize;
-    const context = (pages[slot.page] as HTMLCanvasElement).getContext("2d");
-    if (!context) throw new Error("This web view cannot draw labels.");
-    context.save();
-    context.translate(slot.left, slot.top);
-    context.scale(slot.width / size.width, slot.height / size.height);
-    drawLabelCard(context, text, size);
-    context.restore();
-  });
-  return { pages, slots };
+  return { pages, slots, sizes };
+}
+
+// Draws card i of the atlas into its slot.
+export function drawAtlasCard(atlas: LabelAtlas, texts: readonly LabelText[], i: number): void {
+  const slot = atlas.slots[i] as AtlasSlot;
+  const size = atlas.sizes[i] as CardSize;
+  const context = drawingContext(atlas.pages[slot.page] as HTMLCanvasElement);
+  context.save();
+  context.translate(slot.left, slot.top);
+  context.scale(slot.width / size.width, slot.height / size.height);
+  drawLabelCard(context, texts[i] as LabelText, size);
+  context.restore();
 }

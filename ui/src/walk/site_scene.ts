@@ -51,8 +51,10 @@ export interface SiteScene {
   groundAt(x: number, z: number): number;
   pondCentre: { x: number; z: number } | null;
   sizeLabels(camera: PerspectiveCamera, widthPx: number, heightPx: number, defaultPx: number): void;
-  // Uploads the label cards before the first frame needs them.
-  uploadLabels(renderer: WebGLRenderer): Promise<void>;
+  // Draws the label cards between frames and hands them to the graphics card; labels show once
+  // they are drawn. The cards' typeface must be loaded first.
+  drawLabels(renderer: WebGLRenderer): Promise<void>;
+  labelsDrawn(): boolean;
   // The item whose shown marker the ray meets first, or null.
   pickItem(raycaster: Raycaster): PlacedItem | null;
   // Releases every geometry, material and texture of the scene.
@@ -236,7 +238,7 @@ export function buildSiteScene(model: SiteModel, drape: Texture | null, labelPag
   });
 
   const labelLayer = new LabelLayer(labels, labelPageSide);
-  scene.add(...items.meshes, ...landmarks.meshes, ...labelLayer.meshes);
+  scene.add(...items.meshes, ...landmarks.meshes, labelLayer.group);
 
   const marks: SiteMark[] = model.placed.map((item, i) => ({
     obj: items.handles[i] as Showable,
@@ -263,7 +265,8 @@ export function buildSiteScene(model: SiteModel, drape: Texture | null, labelPag
     groundAt,
     pondCentre: pond,
     sizeLabels: (camera, widthPx, heightPx, defaultPx) => labelLayer.sizeLabels(camera, widthPx, heightPx, defaultPx),
-    uploadLabels: (renderer) => labelLayer.upload(renderer),
+    drawLabels: (renderer) => labelLayer.drawCards(renderer),
+    labelsDrawn: () => labelLayer.cardsDrawn,
     pickItem: (raycaster) => items.pick(raycaster),
     dispose: () => {
       terrain.dispose();

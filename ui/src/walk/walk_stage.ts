@@ -3,6 +3,7 @@
 // is plain code driven by the display's frames.
 import { PerspectiveCamera, Raycaster, Vector2, WebGLRenderer } from "three";
 import type { PlacedItem, SiteModel } from "../records/site_model";
+import { loadCardFonts } from "./card_fonts";
 import { flightCamera, type CameraPlace } from "./flight_camera";
 import { buildSiteScene, type SiteScene } from "./site_scene";
 import { markerUnit, toScene } from "./site_frame";
@@ -31,6 +32,7 @@ export interface WalkProbe {
   // The highest terrain point now drawn (0 while the ground lies flat) and the items shown.
   terrainTop(): number;
   draped(): boolean;
+  labelsDrawn(): boolean;
   shownItems(): number[];
   // Draws a frame and reads the colours at these stage points (CSS pixels), as [r, g, b].
   colours(points: readonly { x: number; y: number }[]): [number, number, number][];
@@ -71,6 +73,8 @@ export class WalkStage {
   frames = 0;
 
   private drape: ImageBitmap | null = null;
+  // The labels' drawing, once the walk has started; a web view that cannot draw them shows none.
+  private labels: Promise<void> | null = null;
 
   // Throws when the web view offers no WebGL.
   constructor(
@@ -95,13 +99,13 @@ export class WalkStage {
   }
 
   // Has the graphics card prepare the shading of everything in the scene, hidden objects
-  // included, and take the label cards, while the drape is on its way; whatever it cannot
-  // prepare is prepared on the first frame.
+  // included, while the drape is on its way; whatever it cannot prepare is prepared on the first
+  // frame.
   async prepare(): Promise<void> {
     const water = this.site.water;
     if (water) water.visible = true;
     try {
-      await Promise.all([this.renderer.compileAsync(this.site.scene, this.camera), this.site.uploadLabels(this.renderer)]);
+      await this.renderer.compileAsync(this.site.scene, this.camera);
     } catch {
       // The first frame prepares the rest.
     } finally {
@@ -120,7 +124,12 @@ export class WalkStage {
     this.draw();
   }
 
+  // Plays the walk, and draws the labels between its first frames: nothing is labelled at the
+  // start, and a label wanted before its card is drawn shows once it is.
   start(): void {
+    this.labels ??= loadCardFonts()
+      .then(() => this.site.drawLabels(this.renderer))
+      .catch(() => undefined);
     this.lastTime = performance.now();
     this.fpsSince = this.lastTime;
     const loop = (now: number) => {
@@ -145,6 +154,10 @@ export class WalkStage {
     this.setPlaying(false);
     this.setOrbiting(false);
     this.setProgress(progress);
+  }
+
+  whenLabelsDrawn(): Promise<void> {
+    return this.labels ?? Promise.resolve();
   }
 
   playAgain(): void {
@@ -177,6 +190,7 @@ export class WalkStage {
         return top;
       },
       draped: () => this.site.hasDrape(),
+      labelsDrawn: () => this.site.labelsDrawn(),
       shownItems: () => this.site.marks.filter((mark) => mark.obj.visible).map((mark) => mark.item.n),
       colours: (points) => this.colours(points),
     };

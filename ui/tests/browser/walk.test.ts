@@ -48,13 +48,15 @@ async function openWalk(): Promise<void> {
   await framesPass(1);
 }
 
-// Moves the scrub slider as a person would, to the step nearest T seconds.
+// Moves the scrub slider as a person would, to the step nearest T seconds, and waits for frames
+// drawn with the labels (they are drawn after the first frame).
 async function scrubTo(t: number, on = page): Promise<void> {
   await on.getByRole("slider", { name: "Scrub the walk" }).evaluate((el, value) => {
     const input = el as HTMLInputElement;
     Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, "value")?.set?.call(input, String(value));
     input.dispatchEvent(new Event("input", { bubbles: true }));
   }, Math.round((t / seconds) * 1000));
+  await on.waitForFunction(() => window.tessaryWalk?.open?.labelsDrawn() === true, null, { timeout: 60_000 });
   await framesPass(2, on);
 }
 
