@@ -108,6 +108,8 @@ std::optional<HttpResponse> EngineRoutes::handle(const HttpRequest& request) con
             return plainPath ? pageImage(*who, request) : sentenceResponse(404, "There is no such page.");
         if (request.method == "GET" && request.path.rfind("/engine/pages/", 0) == 0)
             return plainPath ? pages(*who, request.path) : sentenceResponse(404, "There is no such overlay.");
+        if (request.path == "/engine/encodings" || request.path.rfind("/engine/encodings/", 0) == 0)
+            return plainPath ? encoding(*who, request) : sentenceResponse(404, "There is no such recording.");
         const std::string files = "/engine/files/";
         // File keys never need percent-encoding: one that was encoded (a slash hidden as
         // %2F, say) is no key.

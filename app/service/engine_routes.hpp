@@ -1,7 +1,7 @@
 // The /engine/ routes of the on-machine service over the local store: every one needs the
 // signed-in person's access token, and the account is always the token's: plan sets, files,
 // the records export, runs with their events, retries of pending deliveries, the comparison of
-// two versions, and the overlay viewer's page sizes and tiles.
+// two versions, the overlay viewer's page sizes and tiles, and the walk's video recordings.
 #pragma once
 
 #include <filesystem>
@@ -10,6 +10,7 @@
 #include <string>
 #include <variant>
 
+#include "app/service/encoding_sessions.hpp"
 #include "app/service/run_registry.hpp"
 #include "app/service/tile_cache.hpp"
 #include "app/standin/http_exchange.hpp"
@@ -53,6 +54,14 @@ public:
     //   GET  /engine/page-images/{set id}/v{n}/{page}/{scale}.png
     //        the whole overlay page (from 1) drawn on white at scale pixels per point:
     //        ceil(width × scale) × ceil(height × scale) pixels, at most 4096 a side
+    //   POST /engine/encodings                      a recording of the walk {"width", "height",
+    //                                               "frames"}: 201 {"recording": id}; 409 while
+    //                                               the account has one
+    //   POST /engine/encodings/{id}/frames?from=i   frames i, i + 1, … as I420 one after the
+    //                                               other: {"received", "encoded", "frames"}
+    //   GET  /engine/encodings/{id}                 the same progress
+    //   POST /engine/encodings/{id}/video           the finished MP4, once every frame came
+    //   DELETE /engine/encodings/{id}               drops the recording
     std::optional<HttpResponse> handle(const HttpRequest& request) const;
 
 private:
@@ -69,6 +78,7 @@ private:
     HttpResponse tile(const SignedInUser& who, const HttpRequest& request) const;
     HttpResponse compare(const SignedInUser& who, const std::string& path) const;
     HttpResponse pageImage(const SignedInUser& who, const HttpRequest& request) const;
+    HttpResponse encoding(const SignedInUser& who, const HttpRequest& request) const;
     // Pixels of a page's raster, from its top-left corner.
     struct PixelRect {
         int x = 0, y = 0, width = 0, height = 0;
@@ -83,6 +93,7 @@ private:
     RunRegistry& runs_;
     std::filesystem::path uploads_;
     mutable TileCache tiles_;
+    mutable EncodingSessions encodings_;
 };
 
 // A JSON answer {"message": sentence} with the status.

@@ -3,6 +3,7 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/imgutils.h>
 #include <libavutil/log.h>
 #include <libswscale/swscale.h>
 }
@@ -167,12 +168,27 @@ void silenceLibraryLog() {
     std::call_once(once, [] { av_log_set_level(AV_LOG_QUIET); });
 }
 
+// The surface's Y, U and V planes into the frame's, row by row.
+void copyPlanes(const SurfacePixels& surface, AVFrame& frame) {
+    const std::uint8_t* planes[4] = {surface.data, nullptr, nullptr, nullptr};
+    planes[1] = planes[0] + static_cast<std::size_t>(surface.stride) * surface.height;
+    planes[2] = planes[1] + static_cast<std::size_t>(surface.stride / 2) * (surface.height / 2);
+    const int strides[4] = {surface.stride, surface.stride / 2, surface.stride / 2, 0};
+    av_image_copy(frame.data, frame.linesize, planes, strides, AV_PIX_FMT_YUV420P, surface.width,
+                  surface.height);
+}
+
 std::string progressText(const VideoSettings& settings, int frame) {
     const double percent = roundHalfUp(static_cast<double>(frame) / settings.frameCount * 100);
     return settings.progressLabel + " — " + std::to_string(static_cast<int>(percent)) + "%";
 }
 
 } // namespace
+
+std::size_t framePixelBytes(int width, int height, PixelLayout layout) {
+    const auto pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    return layout == PixelLayout::I420 ? pixels + 2 * (pixels / 4) : pixels * 4;
+}
 
 std::int64_t frameTimeMicros(int frame) {
     return static_cast<std::int64_t>(roundHalfUp(frame * 1'000'000.0 / kFramesPerSecond));
@@ -181,9 +197,11 @@ std::int64_t frameTimeMicros(int frame) {
 std::vector<std::uint8_t> encodeVideo(const SurfacePixels& surface, const VideoSettings& settings,
                                       const DrawFrame& draw, const VideoProgress& progress) {
     // The frame size is the encoder's to judge (it refuses odd sizes, for one).
+    const bool i420 = surface.layout == PixelLayout::I420;
     if (settings.frameCount <= 0 || settings.progressInterval <= 0 ||
         surface.width != settings.width || surface.height != settings.height || !surface.data ||
-        surface.stride < surface.width * 4)
+        surface.stride < surface.width * (i420 ? 1 : 4) ||
+        (i420 && (surface.width % 2 != 0 || surface.height % 2 != 0 || surface.stride % 2 != 0)))
         throw std::invalid_argument("encodeVideo: the surface does not match the settings");
 
     silenceLibraryLog();
@@ -211,10 +229,14 @@ std::vector<std::uint8_t> encodeVideo(const SurfacePixels& surface, const VideoS
     for (int i = 0; i < settings.frameCount; ++i) {
         draw(i);
         if (av_frame_make_writable(frame.get()) < 0) throw VideoError(kOutOfMemory);
-        const std::uint8_t* source[1] = {surface.data};
-        const int sourceStride[1] = {surface.stride};
-        sws_scale(scaler.get(), source, sourceStride, 0, settings.height, frame->data,
-                  frame->linesize);
+        if (i420) {
+            copyPlanes(surface, *frame);
+        } else {
+            const std::uint8_t* source[1] = {surface.data};
+            const int sourceStride[1] = {surface.stride};
+            sws_scale(scaler.get(), source, sourceStride, 0, settings.height, frame->data,
+                      frame->linesize);
+        }
         frame->pts = i;
         frame->pict_type = i % kKeyFrameInterval == 0 ? AV_PICTURE_TYPE_I : AV_PICTURE_TYPE_NONE;
         frames.send(frame.get());

@@ -1,6 +1,7 @@
 // H.264 video in an MP4 file held in memory, from frames a caller paints one at a time.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <stdexcept>
@@ -25,15 +26,26 @@ struct VideoSettings {
     std::string unsupportedMessage;  // the whole error when no encoder takes these settings
 };
 
-// The caller's drawing surface: `height` rows of `width` pixels, 4 bytes each in the order
-// blue, green, red, alpha (a Cairo ARGB32/RGB24 image surface on a little-endian machine),
-// opaque, `stride` bytes from one row to the next.
+enum class PixelLayout {
+    // 4 bytes a pixel in the order blue, green, red, alpha (a Cairo ARGB32/RGB24 image surface
+    // on a little-endian machine), opaque, `stride` bytes from one row to the next.
+    Bgra,
+    // Limited-range BT.709 4:2:0 as the video stores it: the Y plane (`stride` bytes a row, at
+    // least `width`), then the U and the V plane (stride / 2 bytes a row, height / 2 rows).
+    I420,
+};
+
+// The caller's drawing surface: `height` rows of `width` pixels.
 struct SurfacePixels {
     const unsigned char* data = nullptr;
     int width = 0;
     int height = 0;
     int stride = 0;
+    PixelLayout layout = PixelLayout::Bgra;
 };
+
+// The bytes of one frame on a surface of this size and layout with the smallest stride.
+std::size_t framePixelBytes(int width, int height, PixelLayout layout);
 
 inline constexpr int kFramesPerSecond = 30;
 inline constexpr int kKeyFrameInterval = 60;
