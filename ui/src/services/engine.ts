@@ -28,7 +28,7 @@ async function bearer(token: AccessToken): Promise<string> {
   }
 }
 
-async function request(token: AccessToken, path: string, init: RequestInit = {}): Promise<Response> {
+export async function request(token: AccessToken, path: string, init: RequestInit = {}): Promise<Response> {
   const headers = new Headers(init.headers);
   headers.set("Authorization", await bearer(token));
   let response: Response;

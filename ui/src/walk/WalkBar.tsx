@@ -1,4 +1,5 @@
-// The walk's bottom strip: play or pause (or back to the flight), the scrub slider and the time.
+// The walk's bottom strip: play or pause (or back to the flight), the scrub slider, the time and
+// saving the walk as video.
 import { walkTime } from "./walk_texts";
 
 export interface WalkBarProps {
@@ -6,13 +7,15 @@ export interface WalkBarProps {
   seconds: number;
   playing: boolean;
   orbiting: boolean;
+  saving: boolean;
   onPlayButton(): void;
   onScrub(progress: number): void;
+  onSave(): void;
 }
 
 const scrubSteps = 1000;
 
-export function WalkBar({ progress, seconds, playing, orbiting, onPlayButton, onScrub }: WalkBarProps) {
+export function WalkBar({ progress, seconds, playing, orbiting, saving, onPlayButton, onScrub, onSave }: WalkBarProps) {
   const label = orbiting ? "Back to the flight" : playing ? "Pause" : "Play";
   return (
     <div className="walk__bar">
@@ -30,6 +33,9 @@ export function WalkBar({ progress, seconds, playing, orbiting, onPlayButton, on
         onChange={(event) => onScrub(Number(event.currentTarget.value) / scrubSteps)}
       />
       <span className="walk__time">{walkTime(progress * seconds, seconds)}</span>
+      <button type="button" className="walk__button walk__save" disabled={saving} onClick={onSave}>
+        {saving ? "Saving…" : "Save the walk"}
+      </button>
     </div>
   );
 }

@@ -3,7 +3,11 @@
 // while the panels around it follow its progress.
 import { useEffect, useMemo, useRef, useState, type KeyboardEvent } from "react";
 import type { PlacedItem, SiteModel } from "../records/site_model";
+import { safeFileName } from "../app/file_names";
+import { saveFile } from "../app/host";
+import { openRecording } from "../services/recordings";
 import { requestDrape, type DrapeSource } from "./drape";
+import { flyoverCuts, renderSiteFlyover } from "./flyover";
 import { counterRows } from "./running_display";
 import { landedItems, walkBeats, walkSeconds } from "./timeline";
 import { WalkBar } from "./WalkBar";
@@ -25,6 +29,8 @@ export interface WalkDialogProps {
 }
 
 const noWebGl = "This computer's web view cannot draw the 3D walk. The counts are all in the schedule.";
+const notSaved = "The walk could not be saved.";
+const failureShownMs = 6000;
 
 export function WalkDialog({ model, planSetName, drape, onClose, onQuantityList }: WalkDialogProps) {
   const host = useRef<HTMLDivElement>(null);
@@ -38,6 +44,9 @@ export function WalkDialog({ model, planSetName, drape, onClose, onQuantityList 
   const [firstFrame, setFirstFrame] = useState<number | null>(null);
   const [vex, setVex] = useState<number | null>(null);
   const [failure, setFailure] = useState<string | null>(null);
+  const [saving, setSaving] = useState<string | null>(null);
+  const savingStop = useRef<AbortController | null>(null);
+  const savingCleared = useRef<number | undefined>(undefined);
 
   const seconds = useMemo(() => walkSeconds(model), [model]);
   const beats = useMemo(() => walkBeats(model, seconds), [model, seconds]);
@@ -105,6 +114,42 @@ export function WalkDialog({ model, planSetName, drape, onClose, onQuantityList 
     };
   }, [model, drape]);
 
+  // A save still running when the walk closes is dropped, with its recording.
+  useEffect(
+    () => () => {
+      savingStop.current?.abort();
+      window.clearTimeout(savingCleared.current);
+    },
+    [],
+  );
+
+  // Both cuts in turn, each saved as soon as it is made; a failure shows for a while, and a cut
+  // saved before it stays saved.
+  const saveWalk = async () => {
+    const built = stage.current;
+    if (!built || saving !== null) return;
+    const wasPlaying = playing;
+    built.setPlaying(false);
+    window.clearTimeout(savingCleared.current);
+    const stop = new AbortController();
+    savingStop.current = stop;
+    setSaving(`Saving the ${flyoverCuts[0]?.name ?? ""} cut — 0%`);
+    try {
+      await built.whenLabelsDrawn();
+      for (const cut of flyoverCuts) {
+        const video = await renderSiteFlyover(model, built.site, planSetName, cut, setSaving, (shape) => openRecording(drape.accessToken, shape), stop.signal);
+        await saveFile(`${safeFileName(planSetName)} — walk ${cut.name}.mp4`, video, "video/mp4");
+      }
+      setSaving(null);
+    } catch (e) {
+      if (stop.signal.aborted) return;
+      setSaving(e instanceof Error && e.message ? e.message : notSaved);
+      savingCleared.current = window.setTimeout(() => setSaving(null), failureShownMs);
+    } finally {
+      if (!stop.signal.aborted) built.setPlaying(wasPlaying);
+    }
+  };
+
   useEffect(() => {
     const before = document.activeElement as HTMLElement | null;
     dialog.current?.querySelector<HTMLElement>(".walk__top .walk__x")?.focus();
@@ -161,9 +206,16 @@ export function WalkDialog({ model, planSetName, drape, onClose, onQuantityList 
         seconds={seconds}
         playing={playing}
         orbiting={orbiting}
+        saving={saving !== null}
         onPlayButton={playButton}
         onScrub={(value) => stage.current?.scrubTo(value)}
+        onSave={() => void saveWalk()}
       />
+      {saving !== null ? (
+        <p className="walk__saving" role="status">
+          {saving}
+        </p>
+      ) : null}
       {firstFrame !== null ? <p className="sr-only">{firstFrameText(firstFrame)}</p> : null}
     </div>
   );

@@ -43,6 +43,7 @@ export interface SiteScene {
   landmarkObjs: Showable[];
   vex: number;
   setRise(t: number): void;
+  rise(): number;
   // Lays the plate sheet's drape on the ground (or takes it off) after the scene was built.
   setDrape(drape: Texture | null): void;
   hasDrape(): boolean;
@@ -258,6 +259,7 @@ export function buildSiteScene(model: SiteModel, drape: Texture | null, labelPag
     landmarkObjs: landmarks.handles,
     vex,
     setRise: terrain.setRise,
+    rise: terrain.rise,
     setDrape: terrain.setDrape,
     hasDrape: terrain.hasDrape,
     size,

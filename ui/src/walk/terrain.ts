@@ -6,6 +6,8 @@ import type { SiteModel } from "../records/site_model";
 export interface Terrain {
   mesh: Mesh<PlaneGeometry, MeshStandardMaterial>;
   setRise(t: number): void;
+  // The rise the ground was last set to; the walk and its video draw the same scene in turn.
+  rise(): number;
   // Lays the drape on the ground, or none; the ground's shading program stays the same, so the
   // drape can arrive after the scene was first drawn without a pause.
   setDrape(drape: Texture | null): void;
@@ -48,8 +50,10 @@ export function buildTerrain(model: Pick<SiteModel, "bounds" | "grid" | "zmin">,
   const normal = geometry.getAttribute("normal") as BufferAttribute;
   const fullNormals = Float32Array.from(normal.array as Float32Array);
 
+  let current = 0;
   const setRise = (t: number) => {
     const rise = Math.min(1, Math.max(0, t));
+    current = rise;
     const e = rise * rise * (3 - 2 * rise);
     const heights = position.array as Float32Array;
     const normals = normal.array as Float32Array;
@@ -84,6 +88,7 @@ export function buildTerrain(model: Pick<SiteModel, "bounds" | "grid" | "zmin">,
   return {
     mesh,
     setRise,
+    rise: () => current,
     setDrape,
     hasDrape: () => laid !== null,
     dispose: () => {

@@ -139,8 +139,7 @@ export interface WalkTimeline {
   labelTimes: ReadonlyMap<number, number>;
 }
 
-export function prepareTimeline(model: ScriptModel): WalkTimeline {
-  const seconds = walkSeconds(model);
+export function prepareTimeline(model: ScriptModel, seconds = walkSeconds(model)): WalkTimeline {
   const beats = walkBeats(model, seconds);
   return { seconds, beats, landing: landingGroups(model, beats), labelTimes: labelTimes(model, beats) };
 }

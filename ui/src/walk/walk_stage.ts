@@ -59,7 +59,6 @@ export class WalkStage {
   private progress = 0;
   private playing = true;
   private orbiting = false;
-  private lastRise = 0;
   private frame = 0;
   private lastTime = 0;
   private shownAt = 0;
@@ -296,7 +295,8 @@ export class WalkStage {
 
   private draw(): void {
     const t = this.progress * this.timeline.seconds;
-    this.lastRise = applyTimeline(this.site, this.model, this.timeline, t, this.lastRise);
+    // The rise the ground has now: saving the walk's video draws the same scene between frames.
+    applyTimeline(this.site, this.model, this.timeline, t, this.site.rise());
     if (this.orbiting) {
       const pos = orbitCamera(this.orbitState, this.centreHeight, this.site.groundAt, this.place.pos);
       this.camera.position.set(pos.x, pos.y, pos.z);
