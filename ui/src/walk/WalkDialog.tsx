@@ -7,7 +7,7 @@ import { safeFileName } from "../app/file_names";
 import { saveFile } from "../app/host";
 import { openRecording } from "../services/recordings";
 import { requestDrape, type DrapeSource } from "./drape";
-import { flyoverCuts, renderSiteFlyover } from "./flyover";
+import { cutOverlayPixels, flyoverCuts, renderSiteFlyover } from "./flyover";
 import { counterRows } from "./running_display";
 import { landedItems, walkBeats, walkSeconds } from "./timeline";
 import { WalkBar } from "./WalkBar";
@@ -100,7 +100,9 @@ export function WalkDialog({ model, planSetName, drape, onClose, onQuantityList 
       setVex(built.site.vex);
       const firstFrameTime = performance.now() - opened;
       setFirstFrame(firstFrameTime / 1000);
-      walk = publishWalk(built, { drapeReady: drapeTime, firstFrame: firstFrameTime });
+      walk = publishWalk(built, { drapeReady: drapeTime, firstFrame: firstFrameTime }, (cut, t, points) =>
+        cutOverlayPixels(model, planSetName, cut, t, points),
+      );
       built.start();
     };
     void open();
@@ -112,7 +114,7 @@ export function WalkDialog({ model, planSetName, drape, onClose, onQuantityList 
         walk?.closed(left);
       }
     };
-  }, [model, drape]);
+  }, [model, drape, planSetName]);
 
   // A save still running when the walk closes is dropped, with its recording.
   useEffect(
@@ -130,6 +132,8 @@ export function WalkDialog({ model, planSetName, drape, onClose, onQuantityList 
     if (!built || saving !== null) return;
     const wasPlaying = playing;
     built.setPlaying(false);
+    // The button is about to be disabled; the keys must still reach the dialog.
+    if (document.activeElement?.classList.contains("walk__save")) dialog.current?.focus();
     window.clearTimeout(savingCleared.current);
     const stop = new AbortController();
     savingStop.current = stop;
@@ -174,7 +178,7 @@ export function WalkDialog({ model, planSetName, drape, onClose, onQuantityList 
   };
 
   return (
-    <div className="walk" role="dialog" aria-modal="true" aria-label="Walk the takeoff" ref={dialog} onKeyDown={keyDown}>
+    <div className="walk" role="dialog" aria-modal="true" aria-label="Walk the takeoff" tabIndex={-1} ref={dialog} onKeyDown={keyDown}>
       <div className="walk__stage" ref={host}>
         {failure ? <p className="walk__failure">{failure}</p> : null}
       </div>

@@ -9,9 +9,9 @@ import { flightCamera, type CameraPlace } from "./flight_camera";
 import { I420Pass } from "./i420_pass";
 import { counterRows } from "./running_display";
 import type { SiteScene } from "./site_scene";
-import { landedIn, prepareTimeline, walkSeconds } from "./timeline";
+import { landedIn, prepareTimeline, walkSeconds, type WalkTimeline } from "./timeline";
 import { applyTimeline } from "./timeline_apply";
-import { drawWalkOverlay, isPortrait, walkOverlay } from "./walk_overlay";
+import { drawWalkOverlay, isPortrait, walkOverlay, type WalkOverlay } from "./walk_overlay";
 
 export interface FlyoverCut {
   name: "1080p" | "phone";
@@ -48,6 +48,37 @@ export function flyoverSeconds(model: SiteModel): number {
 
 export function flyoverFrames(seconds: number): number {
   return Math.round(seconds * framesPerSecond);
+}
+
+// Draws the overlay of time t, over whatever the surface holds.
+export function drawCutOverlay(context: CanvasRenderingContext2D, model: SiteModel, overlay: WalkOverlay, timeline: WalkTimeline, t: number): void {
+  const { width, height } = context.canvas;
+  const landed = landedIn(timeline.landing, t);
+  const landedPlaced = model.placed.reduce((count, item) => count + (landed.has(item.n) ? 1 : 0), 0);
+  drawWalkOverlay(context, overlay, width, height, t, counterRows(model, landed), landedPlaced, model.placed.length);
+}
+
+// The overlay of a cut at time t drawn alone on a clear surface, read at these points as
+// [r, g, b, a]: what tests hold the video's frames against.
+export async function cutOverlayPixels(
+  model: SiteModel,
+  title: string,
+  cut: Pick<FlyoverCut, "width" | "height">,
+  t: number,
+  points: readonly { x: number; y: number }[],
+): Promise<[number, number, number, number][]> {
+  await loadOverlayFonts();
+  const seconds = flyoverSeconds(model);
+  const surface = document.createElement("canvas");
+  surface.width = cut.width;
+  surface.height = cut.height;
+  const context = surface.getContext("2d");
+  if (!context) return [];
+  drawCutOverlay(context, model, walkOverlay(model, title, seconds), prepareTimeline(model, seconds), t);
+  return points.map(({ x, y }) => {
+    const [r = 0, g = 0, b = 0, a = 0] = context.getImageData(x, y, 1, 1).data;
+    return [r, g, b, a];
+  });
 }
 
 function cutRenderer(): WebGLRenderer {
@@ -108,10 +139,8 @@ export async function renderSiteFlyover(
         renderer.render(site.scene, camera);
         renderer.copyFramebufferToTexture(picture);
 
-        const landed = landedIn(timeline.landing, t);
-        const landedPlaced = model.placed.reduce((count, item) => count + (landed.has(item.n) ? 1 : 0), 0);
         context.clearRect(0, 0, width, height);
-        drawWalkOverlay(context, overlay, width, height, t, counterRows(model, landed), landedPlaced, model.placed.length);
+        drawCutOverlay(context, model, overlay, timeline, t);
         overlayTexture.needsUpdate = true;
         const bytes = await pass.convert(picture, overlayTexture);
 

@@ -14,6 +14,11 @@ export interface WalkWindow {
   opening: OpeningTimes | null;
   // The renderer's geometry and texture counts after the last closed walk released its scene.
   lastClosed: { geometries: number; textures: number } | null;
+  // The open walk's video overlay of time t drawn alone on a clear surface of the cut's size,
+  // read at these points as [r, g, b, a].
+  cutOverlay:
+    | ((cut: { width: number; height: number }, t: number, points: readonly { x: number; y: number }[]) => Promise<[number, number, number, number][]>)
+    | null;
 }
 
 declare global {
@@ -26,10 +31,11 @@ export interface OpenWalk {
   closed(left: { geometries: number; textures: number }): void;
 }
 
-export function publishWalk(stage: WalkStage, opening: OpeningTimes): OpenWalk {
-  const shared: WalkWindow = window.tessaryWalk ?? { open: null, opening: null, lastClosed: null };
+export function publishWalk(stage: WalkStage, opening: OpeningTimes, cutOverlay: WalkWindow["cutOverlay"]): OpenWalk {
+  const shared: WalkWindow = window.tessaryWalk ?? { open: null, opening: null, lastClosed: null, cutOverlay: null };
   window.tessaryWalk = shared;
   shared.opening = opening;
+  shared.cutOverlay = cutOverlay;
   const probe = stage.probe();
   shared.open = probe;
   return {
