@@ -67,3 +67,6 @@ node tools/bench/first_load.mjs build/release/cli/tessary
 echo
 echo "== The 3D walk in the browser =="
 node tools/bench/walk.mjs build/release/cli/tessary
+echo
+echo "== Saving the walk's video =="
+node tools/bench/flyover.mjs build/release/cli/tessary
