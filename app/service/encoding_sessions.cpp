@@ -1,12 +1,11 @@
 #include "app/service/encoding_sessions.hpp"
 
-#include <openssl/rand.h>
-
 #include <algorithm>
 #include <cstring>
 #include <deque>
 #include <new>
 
+#include "app/service/random_id.hpp"
 #include "site/video/encode_video.hpp"
 
 namespace tessary {
@@ -25,33 +24,25 @@ constexpr std::size_t kFramesWaiting = 4;
 constexpr auto kLongestReaperSleep = std::chrono::milliseconds(1000);
 
 const char* const kNoSuchRecording = "There is no such recording.";
-const char* const kBadShape =
-    "A recording must be an even number of pixels from 16 to 4096 a side and from 1 to 3,600 frames long.";
-const char* const kOneAtATime = "A walk is already being saved; wait until it is done, then save again.";
-const char* const kBadBatch = "The walk's frames did not arrive whole and in order, so its recording was stopped.";
+const char* const kBadShape = "A recording must be an even number of pixels from 16 to 4096 a side "
+                              "and from 1 to 3,600 frames long.";
+const char* const kOneAtATime =
+    "A walk is already being saved; wait until it is done, then save again.";
+const char* const kBadBatch =
+    "The walk's frames did not arrive whole and in order, so its recording was stopped.";
 const char* const kNotWhole = "The recording has not had all its frames yet.";
 const char* const kStopped = "The recording was stopped.";
-const char* const kUnsupported =
-    "This computer's web view cannot record video. Update the operating system, then save the walk again.";
+const char* const kUnsupported = "This computer's web view cannot record video. Update the "
+                                 "operating system, then save the walk again.";
 const char* const kOutOfMemory = "There was not enough memory to record the walk.";
 const char* const kFailed = "The walk could not be recorded.";
 
 // Thrown out of the encoder's frame source when the recording is stopped from outside.
 struct RecordingStopped {};
 
-std::string newId() {
-    unsigned char raw[16];
-    RAND_bytes(raw, sizeof raw);
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::string id;
-    for (unsigned char byte : raw) {
-        id += kDigits[byte >> 4];
-        id += kDigits[byte & 15];
-    }
-    return id;
+bool sideFits(int side) {
+    return side >= kSmallestSide && side <= kLargestSide && side % 2 == 0;
 }
-
-bool sideFits(int side) { return side >= kSmallestSide && side <= kLargestSide && side % 2 == 0; }
 
 } // namespace
 
@@ -99,7 +90,8 @@ void EncodingSessions::encode(Session& session, std::int64_t bitRate) {
                 {
                     std::unique_lock lock(session.mutex);
                     session.encoded = frame;
-                    session.changed.wait(lock, [&] { return session.stopped || !session.waiting.empty(); });
+                    session.changed.wait(
+                        lock, [&] { return session.stopped || !session.waiting.empty(); });
                     if (session.stopped) throw RecordingStopped{};
                     next = std::move(session.waiting.front());
                     session.waiting.pop_front();
@@ -141,13 +133,16 @@ EncodingSessions::~EncodingSessions() {
     std::vector<std::shared_ptr<Session>> left;
     {
         std::lock_guard lock(mutex_);
-        for (const auto& [id, session] : sessions_) left.push_back(session);
+        for (const auto& [id, session] : sessions_)
+            left.push_back(session);
     }
-    for (const auto& session : left) end(session);
+    for (const auto& session : left)
+        end(session);
 }
 
 std::string EncodingSessions::open(const std::string& account, const EncodingShape& shape) {
-    if (!sideFits(shape.width) || !sideFits(shape.height) || shape.frames < 1 || shape.frames > kMostFrames)
+    if (!sideFits(shape.width) || !sideFits(shape.height) || shape.frames < 1 ||
+        shape.frames > kMostFrames)
         throw EncodingRefusal(400, kBadShape);
     auto session = std::make_shared<Session>();
     session->account = account;
@@ -156,27 +151,30 @@ std::string EncodingSessions::open(const std::string& account, const EncodingSha
     std::lock_guard lock(mutex_);
     for (const auto& [id, held] : sessions_)
         if (held->account == account) throw EncodingRefusal(409, kOneAtATime);
-    session->id = newId();
+    session->id = randomHexId();
     sessions_[session->id] = session;
-    session->encoder = std::thread([session = session.get(), bitRate = bitRate_] { encode(*session, bitRate); });
+    session->encoder =
+        std::thread([session = session.get(), bitRate = bitRate_] { encode(*session, bitRate); });
     return session->id;
 }
 
-EncodingProgress EncodingSessions::takeFrames(const std::string& account, const std::string& id, int first,
-                                              std::string_view bytes) {
+EncodingProgress EncodingSessions::takeFrames(const std::string& account, const std::string& id,
+                                              int first, std::string_view bytes) {
     const auto session = find(account, id);
     std::unique_lock lock(session->mutex);
     session->lastHeard = Clock::now();
     const std::size_t count = bytes.size() / session->frameBytes;
     const bool whole = !bytes.empty() && bytes.size() % session->frameBytes == 0;
-    if (!whole || first != session->received || count > static_cast<std::size_t>(session->shape.frames - first)) {
+    if (!whole || first != session->received ||
+        count > static_cast<std::size_t>(session->shape.frames - first)) {
         lock.unlock();
         end(session);
         throw EncodingRefusal(400, kBadBatch);
     }
     for (std::size_t k = 0; k < count; ++k) {
         session->changed.wait(lock, [&] {
-            return session->stopped || session->finished || session->waiting.size() < kFramesWaiting;
+            return session->stopped || session->finished ||
+                   session->waiting.size() < kFramesWaiting;
         });
         if (session->stopped || session->finished) break;
         session->waiting.emplace_back(bytes.substr(k * session->frameBytes, session->frameBytes));
@@ -201,11 +199,13 @@ EncodingProgress EncodingSessions::progress(const std::string& account, const st
     return session->progress();
 }
 
-std::vector<std::uint8_t> EncodingSessions::finish(const std::string& account, const std::string& id) {
+std::vector<std::uint8_t> EncodingSessions::finish(const std::string& account,
+                                                   const std::string& id) {
     const auto session = find(account, id);
     std::unique_lock lock(session->mutex);
     session->lastHeard = Clock::now();
-    if (!session->finished && session->received < session->shape.frames) throw EncodingRefusal(400, kNotWhole);
+    if (!session->finished && session->received < session->shape.frames)
+        throw EncodingRefusal(400, kNotWhole);
     session->changed.wait(lock, [&] { return session->finished; });
     std::vector<std::uint8_t> video = std::move(session->video);
     const std::string failure = session->failure;
@@ -215,18 +215,22 @@ std::vector<std::uint8_t> EncodingSessions::finish(const std::string& account, c
     return video;
 }
 
-void EncodingSessions::cancel(const std::string& account, const std::string& id) { end(find(account, id)); }
+void EncodingSessions::cancel(const std::string& account, const std::string& id) {
+    end(find(account, id));
+}
 
 std::size_t EncodingSessions::held() const {
     std::lock_guard lock(mutex_);
     return sessions_.size();
 }
 
-std::shared_ptr<EncodingSessions::Session> EncodingSessions::find(const std::string& account, const std::string& id) {
+std::shared_ptr<EncodingSessions::Session> EncodingSessions::find(const std::string& account,
+                                                                  const std::string& id) {
     std::lock_guard lock(mutex_);
     const auto found = sessions_.find(id);
     // Another account's recording is as good as none.
-    if (found == sessions_.end() || found->second->account != account) throw EncodingRefusal(404, kNoSuchRecording);
+    if (found == sessions_.end() || found->second->account != account)
+        throw EncodingRefusal(404, kNoSuchRecording);
     return found->second;
 }
 
@@ -257,7 +261,8 @@ void EncodingSessions::reapAbandoned() {
             if (now - session->lastHeard > abandonAfter_) abandoned.push_back(session);
         }
         lock.unlock();
-        for (const auto& session : abandoned) end(session);
+        for (const auto& session : abandoned)
+            end(session);
         lock.lock();
     }
 }

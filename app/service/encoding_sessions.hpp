@@ -21,7 +21,8 @@ namespace tessary {
 // A refusal with the HTTP status that carries it and its one sentence.
 class EncodingRefusal : public std::runtime_error {
 public:
-    EncodingRefusal(int status, const std::string& sentence) : std::runtime_error(sentence), status_(status) {}
+    EncodingRefusal(int status, const std::string& sentence)
+        : std::runtime_error(sentence), status_(status) {}
     int status() const { return status_; }
 
 private:

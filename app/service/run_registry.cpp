@@ -1,25 +1,13 @@
 #include "app/service/run_registry.hpp"
 
-#include <openssl/rand.h>
-
 #include <algorithm>
 #include <filesystem>
+
+#include "app/service/random_id.hpp"
 
 namespace tessary {
 
 namespace {
-
-std::string newId() {
-    unsigned char raw[16];
-    RAND_bytes(raw, sizeof raw);
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::string id;
-    for (unsigned char c : raw) {
-        id += kDigits[c >> 4];
-        id += kDigits[c & 15];
-    }
-    return id;
-}
 
 std::string sse(const std::string& event, const Json& data) {
     return "event: " + event + "\ndata: " + data.dump(-1, ' ', false, Json::error_handler_t::replace) +
@@ -61,7 +49,7 @@ std::string RunRegistry::outcomeEvent(const RunOutcome& outcome, const std::stri
     data["answer"] = outcome.answer.fields;
     data["pending"] = nullptr;
     if (outcome.pending) {
-        const std::string id = newId();
+        const std::string id = randomHexId();
         HeldDelivery held{accountId, *outcome.pending, outcome.answer.fields};
         // Kept on disk, the bytes are read back for the retry; a store that cannot keep them
         // leaves them in memory, held until the service ends.
@@ -88,7 +76,7 @@ std::string RunRegistry::launch(const std::string& accountId, const std::string&
                                 const std::string& accessToken,
                                 std::function<RunOutcome(const StageCallback&, const RunServices&)> work,
                                 std::function<void()> cleanup) {
-    const std::string runId = newId();
+    const std::string runId = randomHexId();
     runs_[runId] = std::make_shared<Run>(Run{accountId, fileName, std::chrono::steady_clock::now(), {}, false});
     busy_ = true;
     std::shared_ptr<DeliveryClient> delivery = deliveryFor_(accessToken);

@@ -49,7 +49,8 @@ TEST(EncodingSessions, FramesSentInBatchesMakeAFastStartMp4) {
     const std::string id = sessions.open("acct-a", {kWidth, kHeight, 45});
     for (int first = 0; first < 45; first += 8) {
         const int count = std::min(8, 45 - first);
-        const EncodingProgress progress = sessions.takeFrames("acct-a", id, first, frames(first, count));
+        const EncodingProgress progress =
+            sessions.takeFrames("acct-a", id, first, frames(first, count));
         EXPECT_EQ(progress.received, first + count);
         EXPECT_EQ(progress.frames, 45);
     }
@@ -75,7 +76,8 @@ TEST(EncodingSessions, AMalformedBatchEndsTheRecordingAndTheNextOneWorks) {
     for (const Case& c : cases) {
         EncodingSessions sessions;
         const std::string id = sessions.open("acct-a", {kWidth, kHeight, 3});
-        EXPECT_EQ(refusalStatus([&] { sessions.takeFrames("acct-a", id, c.first, c.bytes); }), 400) << c.what;
+        EXPECT_EQ(refusalStatus([&] { sessions.takeFrames("acct-a", id, c.first, c.bytes); }), 400)
+            << c.what;
         EXPECT_EQ(sessions.held(), 0u) << c.what;
         EXPECT_EQ(refusalStatus([&] { sessions.progress("acct-a", id); }), 404) << c.what;
         const std::string next = sessions.open("acct-a", {kWidth, kHeight, 3});
@@ -93,8 +95,10 @@ TEST(EncodingSessions, AccountsAreKeptApartAndEachHasOneAtATime) {
     EXPECT_EQ(refusalStatus([&] { sessions.takeFrames("acct-b", a, 0, frames(0, 1)); }), 404);
     EXPECT_EQ(refusalStatus([&] { sessions.finish("acct-b", a); }), 404);
     EXPECT_EQ(refusalStatus([&] { sessions.cancel("acct-b", a); }), 404);
-    EXPECT_EQ(sessions.progress("acct-a", a).received, 0) << "b's attempts left a's recording alone";
-    EXPECT_EQ(refusalStatus([&] { sessions.finish("acct-a", a); }), 400) << "not all its frames yet";
+    EXPECT_EQ(sessions.progress("acct-a", a).received, 0)
+        << "b's attempts left a's recording alone";
+    EXPECT_EQ(refusalStatus([&] { sessions.finish("acct-a", a); }), 400)
+        << "not all its frames yet";
     sessions.cancel("acct-a", a);
     EXPECT_EQ(sessions.held(), 1u);
     EXPECT_NE(sessions.open("acct-a", {kWidth, kHeight, 2}), a);
@@ -103,8 +107,9 @@ TEST(EncodingSessions, AccountsAreKeptApartAndEachHasOneAtATime) {
 
 TEST(EncodingSessions, RefusesShapesItCannotRecord) {
     EncodingSessions sessions;
-    for (const EncodingShape shape : {EncodingShape{63, 48, 10}, EncodingShape{8, 48, 10}, EncodingShape{4098, 48, 10},
-                                      EncodingShape{64, 48, 0}, EncodingShape{64, 48, 3601}})
+    for (const EncodingShape shape :
+         {EncodingShape{63, 48, 10}, EncodingShape{8, 48, 10}, EncodingShape{4098, 48, 10},
+          EncodingShape{64, 48, 0}, EncodingShape{64, 48, 3601}})
         EXPECT_EQ(refusalStatus([&] { sessions.open("acct-a", shape); }), 400)
             << shape.width << " × " << shape.height << ", " << shape.frames << " frames";
     EXPECT_EQ(sessions.held(), 0u);
@@ -153,9 +158,11 @@ struct Routes {
 
 TEST(EncodingRoutes, RecordThroughTheRoutesWithEveryRefusalOneSentence) {
     const Routes r;
-    const HttpResponse opened = r.send("POST", "/engine/encodings", "token-a", R"({"width":64,"height":48,"frames":2})");
+    const HttpResponse opened =
+        r.send("POST", "/engine/encodings", "token-a", R"({"width":64,"height":48,"frames":2})");
     ASSERT_EQ(opened.status, 201) << opened.body;
-    const std::string path = "/engine/encodings/" + Json::parse(opened.body)["recording"].get<std::string>();
+    const std::string path =
+        "/engine/encodings/" + Json::parse(opened.body)["recording"].get<std::string>();
 
     struct Case {
         const char* what;
@@ -165,12 +172,36 @@ TEST(EncodingRoutes, RecordThroughTheRoutesWithEveryRefusalOneSentence) {
     };
     const Case refusals[] = {
         {"another account's recording", "GET", path, "token-b", "", {}, 404},
-        {"a second recording", "POST", "/engine/encodings", "token-a", R"({"width":64,"height":48,"frames":2})", {}, 409},
+        {"a second recording",
+         "POST",
+         "/engine/encodings",
+         "token-a",
+         R"({"width":64,"height":48,"frames":2})",
+         {},
+         409},
         {"a body that is not JSON", "POST", "/engine/encodings", "token-b", "{", {}, 400},
-        {"a size as text", "POST", "/engine/encodings", "token-b", R"({"width":"64","height":48,"frames":2})", {}, 400},
+        {"a size as text",
+         "POST",
+         "/engine/encodings",
+         "token-b",
+         R"({"width":"64","height":48,"frames":2})",
+         {},
+         400},
         {"no start frame", "POST", path + "/frames", "token-a", frames(0, 1), {}, 400},
-        {"a start that is no number", "POST", path + "/frames", "token-a", frames(0, 1), {{"from", "-1"}}, 400},
-        {"no such recording", "GET", "/engine/encodings/0123456789abcdef0123456789abcdef", "token-a", "", {}, 404},
+        {"a start that is no number",
+         "POST",
+         path + "/frames",
+         "token-a",
+         frames(0, 1),
+         {{"from", "-1"}},
+         400},
+        {"no such recording",
+         "GET",
+         "/engine/encodings/0123456789abcdef0123456789abcdef",
+         "token-a",
+         "",
+         {},
+         404},
         {"a recording's unknown part", "GET", path + "/audio", "token-a", "", {}, 404},
     };
     for (const Case& c : refusals) {
@@ -179,7 +210,8 @@ TEST(EncodingRoutes, RecordThroughTheRoutesWithEveryRefusalOneSentence) {
         EXPECT_TRUE(Json::parse(response.body).contains("message")) << c.what;
     }
 
-    const HttpResponse took = r.send("POST", path + "/frames", "token-a", frames(0, 2), {{"from", "0"}});
+    const HttpResponse took =
+        r.send("POST", path + "/frames", "token-a", frames(0, 2), {{"from", "0"}});
     ASSERT_EQ(took.status, 200) << took.body;
     EXPECT_EQ(Json::parse(took.body)["received"], 2);
     const HttpResponse video = r.send("POST", path + "/video", "token-a");
