@@ -31,8 +31,20 @@ export function Tour({ mark, onNext, onDone }: TourProps) {
   const last = mark >= tourMarks.length - 1;
   const titleId = useId();
 
+  // Measured once the page's fonts are in: a box measured while they load moves when they arrive.
   useLayoutEffect(() => {
-    if (current) setPlace(measure(current.target));
+    if (!current) return;
+    if (document.fonts.status === "loaded") {
+      setPlace(measure(current.target));
+      return;
+    }
+    let live = true;
+    void document.fonts.ready.then(() => {
+      if (live) setPlace(measure(current.target));
+    });
+    return () => {
+      live = false;
+    };
   }, [current]);
 
   // Once the card is laid out at its place, a card taller than the room below is lifted to fit.
