@@ -5,7 +5,7 @@
 #include <deque>
 #include <new>
 
-#include "app/service/random_id.hpp"
+#include "app/ids/random_ids.hpp"
 #include "site/video/encode_video.hpp"
 
 namespace tessary {
@@ -151,7 +151,7 @@ std::string EncodingSessions::open(const std::string& account, const EncodingSha
     std::lock_guard lock(mutex_);
     for (const auto& [id, held] : sessions_)
         if (held->account == account) throw EncodingRefusal(409, kOneAtATime);
-    session->id = randomHexId();
+    session->id = randomHex(16);
     sessions_[session->id] = session;
     session->encoder =
         std::thread([session = session.get(), bitRate = bitRate_] { encode(*session, bitRate); });

@@ -1,11 +1,10 @@
 #include "app/service/engine_routes.hpp"
 
-#include "app/store/records_export.hpp"
-
-#include <openssl/rand.h>
-
 #include <fstream>
 #include <regex>
+
+#include "app/ids/random_ids.hpp"
+#include "app/store/records_export.hpp"
 #include "common/numbers.hpp"
 
 namespace tessary {
@@ -53,21 +52,6 @@ std::string uploadName(const std::string& given) {
 // A listing of a thousand plan sets runs to hundreds of MB; compressing it for the loopback
 // would take far longer than sending it. The HTTP layer compresses "application/json" only.
 constexpr const char* kUncompressedJson = "application/json; charset=utf-8";
-
-std::string newUuid() {
-    unsigned char raw[16];
-    RAND_bytes(raw, sizeof raw);
-    raw[6] = static_cast<unsigned char>((raw[6] & 0x0f) | 0x40);
-    raw[8] = static_cast<unsigned char>((raw[8] & 0x3f) | 0x80);
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::string id;
-    for (int i = 0; i < 16; ++i) {
-        if (i == 4 || i == 6 || i == 8 || i == 10) id += '-';
-        id += kDigits[raw[i] >> 4];
-        id += kDigits[raw[i] & 15];
-    }
-    return id;
-}
 
 } // namespace
 
@@ -176,7 +160,7 @@ HttpResponse EngineRoutes::startRun(const SignedInUser& who, const HttpRequest& 
     if (auto earlier = store_.planSetOfFile(who.accountId, fileName)) {
         set = std::move(*earlier);
     } else {
-        set.id = newUuid();
+        set.id = randomUuid();
         set.accountId = who.accountId;
         set.fileName = fileName;
         set.name = set.fileName;

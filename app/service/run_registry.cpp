@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "app/service/random_id.hpp"
+#include "app/ids/random_ids.hpp"
 
 namespace tessary {
 
@@ -49,7 +49,7 @@ std::string RunRegistry::outcomeEvent(const RunOutcome& outcome, const std::stri
     data["answer"] = outcome.answer.fields;
     data["pending"] = nullptr;
     if (outcome.pending) {
-        const std::string id = randomHexId();
+        const std::string id = randomHex(16);
         HeldDelivery held{accountId, *outcome.pending, outcome.answer.fields};
         // Kept on disk, the bytes are read back for the retry; a store that cannot keep them
         // leaves them in memory, held until the service ends.
@@ -76,7 +76,7 @@ std::string RunRegistry::launch(const std::string& accountId, const std::string&
                                 const std::string& accessToken,
                                 std::function<RunOutcome(const StageCallback&, const RunServices&)> work,
                                 std::function<void()> cleanup) {
-    const std::string runId = randomHexId();
+    const std::string runId = randomHex(16);
     runs_[runId] = std::make_shared<Run>(Run{accountId, fileName, std::chrono::steady_clock::now(), {}, false});
     busy_ = true;
     std::shared_ptr<DeliveryClient> delivery = deliveryFor_(accessToken);

@@ -1,12 +1,11 @@
 #include "app/standin/standin_service.hpp"
 
-#include <openssl/rand.h>
-
 #include <chrono>
 #include <ctime>
 #include <fstream>
 
 #include "app/hosted/delivery_record.hpp"
+#include "app/ids/random_ids.hpp"
 #include "app/pipeline/sha256.hpp"
 #include "app/standin/jwt.hpp"
 #include "app/standin/signing_secret.hpp"
@@ -17,26 +16,6 @@ namespace tessary {
 namespace {
 
 constexpr std::int64_t kAnonKeySeconds = 10LL * 365 * 24 * 3600;
-
-std::string randomHex(std::size_t bytes) {
-    std::string raw(bytes, '\0');
-    RAND_bytes(reinterpret_cast<unsigned char*>(raw.data()), static_cast<int>(raw.size()));
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::string hex;
-    for (unsigned char c : raw) {
-        hex += kDigits[c >> 4];
-        hex += kDigits[c & 15];
-    }
-    return hex;
-}
-
-std::string randomUuid() {
-    std::string hex = randomHex(16);
-    hex[12] = '4';
-    hex[16] = "89ab"[hex[16] % 4];
-    return hex.substr(0, 8) + "-" + hex.substr(8, 4) + "-" + hex.substr(12, 4) + "-" +
-           hex.substr(16, 4) + "-" + hex.substr(20);
-}
 
 HttpResponse json(int status, const Json& body) {
     HttpResponse response;
