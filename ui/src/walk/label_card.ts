@@ -1,5 +1,6 @@
 // A label card: title, value and an optional note on a dark card with a gold edge and bar,
 // measured first so that many cards can share one texture.
+import { gold, sansFamily } from "./walk_type";
 
 export interface LabelText {
   title: string;
@@ -12,11 +13,8 @@ export interface CardSize {
   height: number;
 }
 
-const cardFont = '"Geist Sans", system-ui, sans-serif';
 const fill = "rgba(11,11,11,0.86)";
-const gold = "#C9A227";
 const titleColour = "#F7F4EC";
-const valueColour = "#C9A227";
 const noteColour = "#A8A296";
 
 // Every label of the walk is drawn at twice its nominal pixel size.
@@ -33,12 +31,12 @@ function fonts(s: number) {
 
 export function measureLabelCard(context: CanvasRenderingContext2D, text: LabelText, s = cardScale): CardSize {
   const f = fonts(s);
-  context.font = `500 ${f.title}px ${cardFont}`;
+  context.font = `500 ${f.title}px ${sansFamily}`;
   let widest = context.measureText(text.title).width;
-  context.font = `400 ${f.value}px ${cardFont}`;
+  context.font = `400 ${f.value}px ${sansFamily}`;
   widest = Math.max(widest, context.measureText(text.value).width);
   if (text.note) {
-    context.font = `400 ${f.note}px ${cardFont}`;
+    context.font = `400 ${f.note}px ${sansFamily}`;
     widest = Math.max(widest, context.measureText(text.note).width);
   }
   const lines = 1.15 * f.title + 1.2 * f.value + (text.note ? 1.2 * f.note : 0);
@@ -68,15 +66,15 @@ export function drawLabelCard(
   context.textBaseline = "top";
   context.textAlign = "left";
   context.fillStyle = titleColour;
-  context.font = `500 ${f.title}px ${cardFont}`;
+  context.font = `500 ${f.title}px ${sansFamily}`;
   context.fillText(text.title, f.margin, f.margin);
   const valueTop = f.margin + 1.15 * f.title;
-  context.fillStyle = valueColour;
-  context.font = `400 ${f.value}px ${cardFont}`;
+  context.fillStyle = gold;
+  context.font = `400 ${f.value}px ${sansFamily}`;
   context.fillText(text.value, f.margin, valueTop);
   if (text.note) {
     context.fillStyle = noteColour;
-    context.font = `400 ${f.note}px ${cardFont}`;
+    context.font = `400 ${f.note}px ${sansFamily}`;
     context.fillText(text.note, f.margin, valueTop + 1.2 * f.value);
   }
   context.restore();

@@ -5,6 +5,7 @@ import type { SiteModel } from "../records/site_model";
 import type { CounterRow } from "./running_display";
 import { currentBeat, isShown, walkBeats, walkCaption, type Beat } from "./timeline";
 import { walkNumber } from "./walk_number";
+import { gold, sansFamily, serifFamily } from "./walk_type";
 
 export interface WalkOverlay {
   title: string;
@@ -254,15 +255,12 @@ export function unplacedListPlace(layout: OverlayLayout, lines: readonly string[
   };
 }
 
-const serifFamily = "Newsreader, Georgia, serif";
-const sansFamily = '"Geist Sans", system-ui, sans-serif';
 
 const bandFill = "rgba(10,10,10,0.55)";
 const panelFill = "rgba(10,10,10,0.62)";
 const unplacedFill = "rgba(10,10,10,0.72)";
 const cream = "#F7F4EC";
 const subColour = "#B9B4A6";
-const gold = "#C9A227";
 const rowLabelColour = "#E7E3D8";
 const rowDisplayColour = "#FFFFFF";
 const footColour = "#8A8577";
