@@ -11,8 +11,7 @@ import type { TakeoffResult } from "../../src/records/takeoff_result";
 import { expectAccessible } from "./accessibility";
 import { launchBrowser } from "./browser";
 import { startService, type Service } from "./service";
-import { signIn } from "./sign_in";
-import { blobPath, examplePdf, pageToken, storeRun } from "./stored_run";
+import { blobPath, examplePdf, storeRun, workspaceWithExample } from "./stored_run";
 
 let service: Service;
 let browser: Browser;
@@ -28,14 +27,11 @@ beforeAll(async () => {
   service = await startService();
   browser = await launchBrowser();
   page = await browser.newPage({ viewport: sharp(900), acceptDownloads: true });
-  await signIn(page, service);
-  token = await pageToken(page);
-  const sets = await storeRun(service, token, await examplePdf(service), "Lakeside Lot F.pdf");
-  set = sets[0] as StoredPlanSet;
+  const stored = await workspaceWithExample(page, service);
+  token = stored.token;
+  set = stored.sets[0] as StoredPlanSet;
   version = set.versions[0] as VersionRecord;
   result = version.result;
-  await page.reload();
-  await page.getByRole("tab", { name: "Overlay" }).waitFor();
 }, 600_000);
 
 afterAll(async () => {

@@ -5,6 +5,7 @@ import { join } from "node:path";
 import type { Page } from "playwright-core";
 import type { StoredPlanSet } from "../../src/records/stored_plan_set";
 import type { Service } from "./service";
+import { signIn } from "./sign_in";
 
 // The access token of the session the page keeps.
 export async function pageToken(page: Page): Promise<string> {
@@ -30,6 +31,17 @@ export async function storeRun(service: Service, token: string, pdf: Uint8Array,
 
 export async function examplePdf(service: Service): Promise<Uint8Array> {
   return new Uint8Array(await (await fetch(`${service.origin}/example/Lakeside-LotF.pdf`)).arrayBuffer());
+}
+
+// A new person signed in on `page` with a run of the example stored, the workspace shown with it:
+// the person's token and their plan sets.
+export async function workspaceWithExample(page: Page, service: Service): Promise<{ token: string; sets: StoredPlanSet[] }> {
+  await signIn(page, service);
+  const token = await pageToken(page);
+  const sets = await storeRun(service, token, await examplePdf(service), "Lakeside Lot F.pdf");
+  await page.reload();
+  await page.getByRole("tab", { name: "Overlay" }).waitFor();
+  return { token, sets };
 }
 
 // The stored blob with this digest somewhere under the service's data folder.

@@ -8,12 +8,11 @@ import type { StoredPlanSet } from "../../src/records/stored_plan_set";
 import { launchWebGlBrowser } from "./browser";
 import { startService, type Service } from "./service";
 import { signIn } from "./sign_in";
-import { examplePdf, pageToken, storeRun } from "./stored_run";
+import { pageToken, storeRun, workspaceWithExample } from "./stored_run";
 
 let service: Service;
 let browser: Browser;
 let page: Page;
-let token: string;
 let site: SiteModel;
 
 const seconds = 30;
@@ -22,12 +21,8 @@ beforeAll(async () => {
   service = await startService();
   browser = await launchWebGlBrowser();
   page = await browser.newPage({ viewport: { width: 1440, height: 900 } });
-  await signIn(page, service);
-  token = await pageToken(page);
-  const sets = await storeRun(service, token, await examplePdf(service), "Lakeside Lot F.pdf");
-  site = (sets[0] as StoredPlanSet).versions[0]?.site as SiteModel;
-  await page.reload();
-  await page.getByRole("tab", { name: "Overlay" }).waitFor();
+  const stored = await workspaceWithExample(page, service);
+  site = (stored.sets[0] as StoredPlanSet).versions[0]?.site as SiteModel;
 }, 600_000);
 
 afterAll(async () => {

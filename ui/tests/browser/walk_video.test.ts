@@ -15,8 +15,7 @@ import { walkBeats } from "../../src/walk/timeline";
 import { overlayLayout } from "../../src/walk/walk_overlay";
 import { launchWebGlBrowser } from "./browser";
 import { startService, type Service } from "./service";
-import { signIn } from "./sign_in";
-import { examplePdf, pageToken, storeRun } from "./stored_run";
+import { workspaceWithExample } from "./stored_run";
 
 let service: Service;
 let browser: Browser;
@@ -38,15 +37,12 @@ beforeAll(async () => {
   service = await startService();
   browser = await launchWebGlBrowser();
   page = await browser.newPage({ viewport: { width: 1440, height: 900 } });
-  await signIn(page, service);
-  token = await pageToken(page);
-  const sets = await storeRun(service, token, await examplePdf(service), "Lakeside Lot F.pdf");
-  site = (sets[0] as StoredPlanSet).versions[0]?.site as SiteModel;
   await page.addInitScript((s) => {
     window.tessaryFlyoverSeconds = s;
   }, seconds);
-  await page.reload();
-  await page.getByRole("tab", { name: "Overlay" }).waitFor();
+  const stored = await workspaceWithExample(page, service);
+  token = stored.token;
+  site = (stored.sets[0] as StoredPlanSet).versions[0]?.site as SiteModel;
 }, 600_000);
 
 afterAll(async () => {
