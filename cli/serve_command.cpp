@@ -204,11 +204,24 @@ int runServe(const ServeOptions& options) {
             return answer(sentenceResponse(403, "This service answers only its own pages."), res);
         if (req.is_multipart_form_data())
             return answer(sentenceResponse(415, "Send the plan set as the body of the request, not as a form."), res);
-        if (content([&](const char* data, std::size_t size) {
-                request.body.append(data, size);
-                return true;
-            }))
+        if (!engine.signedIn(request))
+            return answer(sentenceResponse(401, "Sign in to see your plan sets."), res);
+        // The body goes to a file as it arrives, never held whole.
+        const fs::path arriving = engine.uploadFile();
+        std::ofstream out(arriving, std::ios::binary);
+        const bool received = content([&](const char* data, std::size_t size) {
+            out.write(data, static_cast<std::streamsize>(size));
+            return static_cast<bool>(out);
+        });
+        out.close();
+        if (received && out) {
+            request.bodyFile = arriving;
             respond(request, res);
+        } else if (received) {
+            answer(sentenceResponse(500, "The plan set could not be kept for its run."), res);
+        }
+        std::error_code ec;
+        fs::remove(arriving, ec);
     });
     server.Get(".*", route);
     server.Post(".*", route);

@@ -59,12 +59,14 @@ void removeAll(const std::vector<fs::path>& files, const std::vector<fs::path>& 
         fs::remove(d, ec);
 }
 
-bool writeBytes(const fs::path& path, const FileBytes& bytes) {
+bool writeBytes(const fs::path& path, const Deliverable& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes->data()),
-              static_cast<std::streamsize>(bytes->size()));
+    const bool whole = bytes.writeTo([&](std::string_view piece) {
+        out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+        return static_cast<bool>(out);
+    });
     out.flush();
-    return static_cast<bool>(out);
+    return whole && static_cast<bool>(out);
 }
 
 void writeInto(const fs::path& folder, const DeliverableBytes& files,

@@ -11,7 +11,7 @@ void checkDeliverables(const DeliverableBytes& files) {
     std::string missing;
     for (std::string_view name : kDeliverableNames) {
         auto it = files.find(name);
-        if (it != files.end() && it->second && !it->second->empty()) continue;
+        if (it != files.end() && !it->second.empty()) continue;
         if (!missing.empty()) missing += ", ";
         missing += name;
     }
@@ -21,16 +21,22 @@ void checkDeliverables(const DeliverableBytes& files) {
 std::vector<DeliverableFile> buildManifest(const DeliverableBytes& files) {
     std::vector<std::future<std::string>> digests;
     for (std::string_view name : kDeliverableNames) {
-        const FileBytes& bytes = files.find(name)->second;
+        const Deliverable& bytes = files.find(name)->second;
         digests.push_back(std::async(std::launch::async, [&bytes] {
-            return sha256Hex({reinterpret_cast<const char*>(bytes->data()), bytes->size()});
+            Sha256 sha;
+            if (!bytes.writeTo([&](std::string_view piece) {
+                    sha.update(piece);
+                    return true;
+                }))
+                throw std::runtime_error("Could not fingerprint the deliverables.");
+            return sha.hex();
         }));
     }
     std::vector<DeliverableFile> manifest;
     for (std::size_t i = 0; i < kDeliverableNames.size(); ++i) {
-        const FileBytes& bytes = files.find(kDeliverableNames[i])->second;
+        const Deliverable& bytes = files.find(kDeliverableNames[i])->second;
         manifest.push_back({std::string(kDeliverableNames[i]),
-                            static_cast<std::int64_t>(bytes->size()), digests[i].get()});
+                            static_cast<std::int64_t>(bytes.size()), digests[i].get()});
     }
     return manifest;
 }

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/pipeline/deliverable.hpp"
 #include "result/takeoff_json.hpp"
 
 namespace tessary {
@@ -15,10 +16,8 @@ namespace tessary {
 inline constexpr std::array<std::string_view, 5> kDeliverableNames = {
     "Overlay.pdf", "Schedule.xlsx", "Discrepancies.md", "Summary.pdf", "Walkthrough.mp4"};
 
-// A deliverable's bytes, shared rather than copied: the overlay can be hundreds of MB.
-using FileBytes = std::shared_ptr<const std::vector<unsigned char>>;
 // Deliverable name → its bytes.
-using DeliverableBytes = std::map<std::string, FileBytes, std::less<>>;
+using DeliverableBytes = std::map<std::string, Deliverable, std::less<>>;
 
 struct DeliverableFile {
     std::string name;

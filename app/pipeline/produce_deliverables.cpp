@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "app/pipeline/run_scratch.hpp"
 #include "app/pipeline/worker_process.hpp"
 #include "app/worker/worker_messages.hpp"
 #include "deliverables/brand_assets.hpp"
@@ -22,9 +23,12 @@ void report(const StageCallback& stage, RunStage s) {
 WorkerAnswer analyzeInWorker(const PlanSetFile& file, const std::string& name,
                              const StageCallback& stage,
                              const std::vector<std::string>& workerCommand) {
+    const std::shared_ptr<const RunScratch> scratch = RunScratch::make();
+    const OverlayFile overlay{scratch->folder() / "Overlay.pdf", scratch};
     WorkerProcess worker(workerCommand);
-    worker.sendRequest(requestMessage({file.path, file.name, file.size, name}).dump());
-    WorkerAnswer answer = receiveWorkerAnswer(worker.messages(), stage);
+    worker.sendRequest(
+        requestMessage({file.path, file.name, file.size, name, overlay.path.string()}).dump());
+    WorkerAnswer answer = receiveWorkerAnswer(worker.messages(), stage, overlay);
     worker.end();
     return answer;
 }
@@ -33,7 +37,7 @@ std::vector<std::uint8_t> recordWalkthrough(const WorkerAnswer& answer,
                                             const StageCallback& stage) {
     report(stage, {"video", "Framing the walkthrough", std::nullopt, std::nullopt, 0.0});
     return site::renderSheetWalkthrough(
-        answer.overlay, answer.result, answer.indexCount,
+        answer.overlay.pdf(), answer.result, answer.indexCount,
         [&](int done, int total, const std::string& message) {
             report(stage, {"video", message, std::nullopt, std::nullopt,
                            total == 0 ? 0.0 : static_cast<double>(done) / total});
@@ -68,7 +72,7 @@ FinishedRun finishDeliverables(WorkerAnswer answer, const StageCallback& stage,
     FileBytes summary = shared(writeSummaryPdf(answer.result, loadBrandAssets(), elapsedMs));
 
     FinishedRun run;
-    run.files["Overlay.pdf"] = answer.overlay;
+    run.files["Overlay.pdf"] = std::move(answer.overlay);
     run.files["Schedule.xlsx"] = std::move(workbook);
     run.files["Discrepancies.md"] = shared(
         std::vector<unsigned char>(answer.discrepancies.begin(), answer.discrepancies.end()));

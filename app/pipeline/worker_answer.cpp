@@ -8,7 +8,7 @@ namespace {
 
 constexpr const char* kUnreadable = "The plan set could not be read.";
 
-WorkerAnswer decodeDone(const Json& message, MessageReader& messages) {
+WorkerAnswer decodeDone(const Json& message, const OverlayFile& overlayFile) {
     WorkerAnswer answer;
     const Json& overlay = message.at("overlay");
     const auto overlayBytes = overlay.at("bytes").get<std::uint64_t>();
@@ -16,15 +16,15 @@ WorkerAnswer decodeDone(const Json& message, MessageReader& messages) {
     answer.discrepancies = message.at("discrepancies").get<std::string>();
     answer.site = message.value("site", Json());
     answer.indexCount = message.at("indexCount").get<int>();
-    std::optional<std::vector<unsigned char>> frame = messages.readFrame(overlayBytes);
-    if (!frame) throw std::runtime_error(kUnreadable);
-    answer.overlay = std::make_shared<const std::vector<unsigned char>>(std::move(*frame));
+    answer.overlay = Deliverable::file(overlayFile.path, overlayFile.keep);
+    if (answer.overlay.size() != overlayBytes) throw std::runtime_error(kUnreadable);
     return answer;
 }
 
 } // namespace
 
-WorkerAnswer receiveWorkerAnswer(MessageReader& messages, const StageCallback& stage) {
+WorkerAnswer receiveWorkerAnswer(MessageReader& messages, const StageCallback& stage,
+                                 const OverlayFile& overlay) {
     for (;;) {
         std::optional<std::string> line = messages.readLine();
         if (!line) throw std::runtime_error(kUnreadable);
@@ -41,9 +41,9 @@ WorkerAnswer receiveWorkerAnswer(MessageReader& messages, const StageCallback& s
                                          : std::string(kUnreadable));
         } else if (type == "done") {
             try {
-                return decodeDone(message, messages);
+                return decodeDone(message, overlay);
             } catch (const std::exception&) {
-                // A malformed record, or a frame length that cannot be held.
+                // A malformed record, or an overlay file that is not as announced.
                 throw std::runtime_error(kUnreadable);
             }
         }

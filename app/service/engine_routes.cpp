@@ -64,6 +64,16 @@ std::string deliverableMimeType(const std::string& fileName) {
     return "application/octet-stream";
 }
 
+bool EngineRoutes::signedIn(const HttpRequest& request) const {
+    return tokenCheck_(request.bearerToken()).has_value();
+}
+
+fs::path EngineRoutes::uploadFile() const {
+    std::error_code ec;
+    fs::create_directories(uploads_, ec);
+    return uploads_ / (".arriving-" + randomHex(16));
+}
+
 std::optional<HttpResponse> EngineRoutes::handle(const HttpRequest& request) const {
     if (request.path.rfind("/engine/", 0) != 0) return std::nullopt;
     const auto who = tokenCheck_(request.bearerToken());
@@ -152,7 +162,10 @@ HttpResponse EngineRoutes::exportRecords(const SignedInUser& who) const {
 namespace tessary {
 
 HttpResponse EngineRoutes::startRun(const SignedInUser& who, const HttpRequest& request) const {
-    if (request.body.empty()) return sentenceResponse(400, "Drop a plan set (a PDF) to run.");
+    std::error_code ec;
+    const std::uintmax_t bodyBytes =
+        request.bodyFile ? fs::file_size(*request.bodyFile, ec) : request.body.size();
+    if (ec || bodyBytes == 0) return sentenceResponse(400, "Drop a plan set (a PDF) to run.");
     const auto given = request.query.find("fileName");
     const std::string fileName = uploadName(given == request.query.end() ? "" : given->second);
     // A file of the same name as one of the account's plan sets is a new version of that set.
@@ -166,12 +179,14 @@ HttpResponse EngineRoutes::startRun(const SignedInUser& who, const HttpRequest& 
         set.name = set.fileName;
         set.createdAt = isoNowUtc();
     }
-    set.bytes = static_cast<std::int64_t>(request.body.size());
+    set.bytes = static_cast<std::int64_t>(bodyBytes);
 
-    std::error_code ec;
     fs::create_directories(uploads_, ec);
     const fs::path upload = uploads_ / (set.id + ".pdf");
-    {
+    if (request.bodyFile) {
+        fs::rename(*request.bodyFile, upload, ec);
+        if (ec) return sentenceResponse(500, "The plan set could not be kept for its run.");
+    } else {
         std::ofstream out(upload, std::ios::binary);
         out.write(request.body.data(), static_cast<std::streamsize>(request.body.size()));
         if (!out.flush()) {

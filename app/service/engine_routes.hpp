@@ -63,6 +63,12 @@ public:
     //   POST /engine/encodings/{id}/video           the finished MP4, once every frame came
     //   DELETE /engine/encodings/{id}               drops the recording
     std::optional<HttpResponse> handle(const HttpRequest& request) const;
+    // Whether the request carries a signed-in person's token: a transport asks before it takes
+    // in a large body.
+    bool signedIn(const HttpRequest& request) const;
+    // Where a transport writes a body as it arrives: a new file's path in the uploads folder,
+    // which the folder's clean-up at start removes when no run took it.
+    std::filesystem::path uploadFile() const;
 
 private:
     HttpResponse listSets(const SignedInUser& who) const;

@@ -83,7 +83,7 @@ std::map<std::string, HeldDelivery> PendingDeliveries::load() const {
 DeliverableBytes PendingDeliveries::bytesOf(const PendingDelivery& delivery) const {
     const BlobFiles blobs(storeFolder_);
     DeliverableBytes bytes;
-    for (const DeliverableFile& file : delivery.files) bytes[file.name] = blobs.get(file.sha256);
+    for (const DeliverableFile& file : delivery.files) bytes[file.name] = blobs.file(file.sha256);
     return bytes;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
@@ -17,6 +18,9 @@ struct HttpRequest {
     std::map<std::string, std::string> query;
     std::map<std::string, std::string> headers;  // names in lower case
     std::string body;
+    // A body the transport wrote to this file as it arrived, so a plan set of hundreds of MB is
+    // never held whole; `body` is then empty. The handler may move the file away.
+    std::optional<std::filesystem::path> bodyFile;
 
     std::string header(const std::string& lowerCaseName) const;
     // The token of an "Authorization: Bearer …" header; empty when there is none.

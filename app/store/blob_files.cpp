@@ -44,16 +44,21 @@ fs::path BlobFiles::pathOf(const std::string& sha256) const {
     return storeFolder_ / "blobs" / sha256.substr(0, 2) / sha256;
 }
 
-std::string BlobFiles::put(const FileBytes& bytes) const {
-    const std::string sha256 =
-        sha256Hex({reinterpret_cast<const char*>(bytes->data()), bytes->size()});
+std::string BlobFiles::put(const Deliverable& bytes) const {
+    Sha256 sha;
+    if (!bytes.writeTo([&](std::string_view piece) {
+            sha.update(piece);
+            return true;
+        }))
+        throw storeReadError(storeFolder_);
+    const std::string sha256 = sha.hex();
     const fs::path target = pathOf(sha256);
     std::error_code ec;
     if (fs::exists(target, ec)) return sha256;
 
     fs::create_directories(target.parent_path(), ec);
     if (ec) throw storeWriteError(storeFolder_, ec.value());
-    writeWholeFile(target, bytes->data(), bytes->size(), storeFolder_);
+    writeWholeFile(target, [&](const ByteSink& sink) { return bytes.writeTo(sink); }, storeFolder_);
     return sha256;
 }
 
@@ -70,6 +75,14 @@ FileBytes BlobFiles::get(const std::string& sha256) const {
         done += static_cast<std::size_t>(n);
     }
     return bytes;
+}
+
+Deliverable BlobFiles::file(const std::string& sha256) const {
+    try {
+        return Deliverable::file(pathOf(sha256));
+    } catch (const std::runtime_error&) {
+        throw storeReadError(storeFolder_);
+    }
 }
 
 HeldBytes BlobFiles::map(const std::string& sha256) const {

@@ -39,9 +39,12 @@ public:
     // Writes the bytes under their digest unless that blob is already there: first into a
     // temporary file, flushed to the disk, then renamed into place, so a blob that exists
     // under its name is always whole. Returns the digest. Throws StoreError.
-    std::string put(const FileBytes& bytes) const;
+    std::string put(const Deliverable& bytes) const;
     // The blob's bytes; throws StoreError when it is missing or cannot be read.
     FileBytes get(const std::string& sha256) const;
+    // The blob as a deliverable read from its file where it goes, never held whole; throws
+    // StoreError when it is missing.
+    Deliverable file(const std::string& sha256) const;
     // The blob opened for reading; throws StoreError when it is missing or cannot be opened.
     std::shared_ptr<const OpenBlob> open(const std::string& sha256) const;
     // The blob mapped into memory read-only: its pages are read from the disk only when

@@ -127,14 +127,14 @@ std::optional<StoredPlanSet> LocalStore::planSetOfFile(const std::string& accoun
     });
 }
 
-void LocalStore::putFile(const std::string& key, const FileBytes& bytes) const {
+void LocalStore::putFile(const std::string& key, const Deliverable& bytes) const {
     const std::string sha256 = BlobFiles(folder_).put(bytes);
     withDatabase(true, [&](Database& db) {
         Statement put(db,
                       "INSERT INTO files (key, sha256, bytes) VALUES (?, ?, ?) ON CONFLICT (key) "
                       "DO UPDATE SET sha256 = excluded.sha256, bytes = excluded.bytes",
                       true);
-        put.bind(1, key).bind(2, sha256).bind(3, static_cast<std::int64_t>(bytes->size()));
+        put.bind(1, key).bind(2, sha256).bind(3, static_cast<std::int64_t>(bytes.size()));
         put.step();
     });
 }

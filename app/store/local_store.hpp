@@ -42,7 +42,7 @@ public:
     std::optional<StoredPlanSet> planSetOfFile(const std::string& accountId,
                                                const std::string& fileName) const;
     // The bytes reach the disk before the key points at them.
-    void putFile(const std::string& key, const FileBytes& bytes) const;
+    void putFile(const std::string& key, const Deliverable& bytes) const;
     // The stored bytes, or nothing when the key is absent.
     std::optional<FileBytes> getFile(const std::string& key) const;
     // The stored bytes mapped into memory read-only, or nothing when the key is absent.

@@ -46,11 +46,26 @@ std::string temporaryName() {
 
 void writeWholeFile(const fs::path& target, const unsigned char* data, std::size_t size,
                     const fs::path& storeFolder) {
+    writeWholeFile(
+        target,
+        [&](const ByteSink& sink) {
+            return sink({reinterpret_cast<const char*>(data), size});
+        },
+        storeFolder);
+}
+
+void writeWholeFile(const fs::path& target, const std::function<bool(const ByteSink&)>& write,
+                    const fs::path& storeFolder) {
     std::error_code ec;
     const fs::path partial = target.parent_path() / temporaryName();
     FileHandle out(::open(partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
     if (out.get() < 0) throw storeWriteError(storeFolder, errno);
-    if (!writeAll(out.get(), data, size) || ::fsync(out.get()) != 0 || !out.close()) {
+    errno = 0;
+    const bool written = write([&](std::string_view piece) {
+        return writeAll(out.get(), reinterpret_cast<const unsigned char*>(piece.data()),
+                        piece.size());
+    });
+    if (!written || ::fsync(out.get()) != 0 || !out.close()) {
         const int error = errno;
         fs::remove(partial, ec);
         throw storeWriteError(storeFolder, error);

@@ -1,13 +1,13 @@
 #include "app/worker/analysis_worker.hpp"
 
 #include <exception>
+#include <filesystem>
 #include <optional>
 
 #include "analysis/analyze_plan_set.hpp"
 #include "app/worker/message_channel.hpp"
 #include "app/worker/worker_messages.hpp"
 #include "common/failure_message.hpp"
-#include "common/file_bytes.hpp"
 #include "deliverables/brand_assets.hpp"
 #include "deliverables/discrepancies.hpp"
 #include "deliverables/overlay/overlay_pdf.hpp"
@@ -25,10 +25,10 @@ std::string dump(const Json& message) {
 }
 
 // The site model, or null: reading the drawings never fails the run.
-Json siteOf(const std::shared_ptr<const std::vector<unsigned char>>& bytes,
-            const Analysis& analysis, const ProgressCallback& send) {
+Json siteOf(const pdf::PdfSource& planSet, const Analysis& analysis,
+            const ProgressCallback& send) {
     try {
-        auto document = pdf::Document::open(bytes);
+        auto document = pdf::Document::open(planSet);
         std::optional<SiteModel> site = buildSite(*document, analysis.pages, analysis.result, send);
         return site ? Json(*site) : Json();
     } catch (const std::exception&) {
@@ -50,25 +50,25 @@ void analyzeAndAnswer(const WorkerRequest& request, MessageWriter& output) {
         output.writeLine(dump(progressMessage(r)));
     };
     send(openingProgress(request.fileName, request.size));
-    const auto bytes = readFileBytes(request.path);
+    // The plan set is read from its file where each step needs it, never held whole.
+    const pdf::PdfSource planSet = pdf::PdfSource::openFile(request.path);
     PlanSetInfo info;
     info.name = request.name;
     info.fileName = request.fileName;
-    info.bytes = static_cast<std::int64_t>(bytes->size());
-    Analysis analysis = analyzePlanSet(bytes, info, send);
+    info.bytes = static_cast<std::int64_t>(planSet.size());
+    Analysis analysis = analyzePlanSet(planSet, info, send);
 
-    Json site = siteOf(bytes, analysis, send);
+    Json site = siteOf(planSet, analysis, send);
 
     const BrandAssets& assets = loadBrandAssets();
     send(overlayProgress());
-    const std::vector<unsigned char> overlay =
-        writeOverlayPdf(*bytes, analysis.result, assets,
+    writeOverlayPdfFile(planSet, analysis.result, assets, request.overlayPath,
                         [&](int page, int pages) { send(overlaySheetProgress(page, pages)); });
     const std::string report = writeDiscrepancies(analysis.result);
 
     output.writeLine(dump(doneMessage(analysis.result, report, std::move(site),
-                                      indexPageCount(analysis.result), overlay.size())));
-    output.writeFrame(overlay.data(), overlay.size());
+                                      indexPageCount(analysis.result),
+                                      std::filesystem::file_size(request.overlayPath))));
 }
 
 } // namespace

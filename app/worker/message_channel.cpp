@@ -45,10 +45,6 @@ void MessageWriter::writeLine(std::string_view line) {
     writeAll(fd_, withEnd.data(), withEnd.size());
 }
 
-void MessageWriter::writeFrame(const void* data, std::size_t size) {
-    writeAll(fd_, static_cast<const char*>(data), size);
-}
-
 bool MessageReader::fill() {
     if (start_ > 0) {
         buffer_.erase(0, start_);
@@ -76,21 +72,6 @@ std::optional<std::string> MessageReader::readLine() {
         scanned = buffer_.size() - start_;
         if (scanned > kLongestLine || !fill()) return std::nullopt;
     }
-}
-
-std::optional<std::vector<unsigned char>> MessageReader::readFrame(std::size_t size) {
-    std::vector<unsigned char> frame(size);
-    const std::size_t buffered = std::min(size, buffer_.size() - start_);
-    std::memcpy(frame.data(), buffer_.data() + start_, buffered);
-    start_ += buffered;
-    std::size_t have = buffered;
-    while (have < size) {
-        ssize_t n = read(fd_, frame.data() + have, size - have);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return std::nullopt;
-        have += static_cast<std::size_t>(n);
-    }
-    return frame;
 }
 
 } // namespace tessary

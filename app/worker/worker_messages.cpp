@@ -10,6 +10,7 @@ Json requestMessage(const WorkerRequest& request) {
     Json message = Json::object();
     message["file"] = std::move(file);
     message["name"] = request.name;
+    message["overlay"] = request.overlayPath;
     return message;
 }
 
@@ -26,6 +27,10 @@ std::optional<WorkerRequest> requestFromMessage(const Json& message) {
     if (size != file->end() && size->is_number_integer()) request.size = size->get<std::int64_t>();
     auto name = message.find("name");
     if (name != message.end() && name->is_string()) request.name = name->get<std::string>();
+    auto overlay = message.find("overlay");
+    if (overlay == message.end() || !overlay->is_string() || overlay->get<std::string>().empty())
+        return std::nullopt;
+    request.overlayPath = overlay->get<std::string>();
     return request;
 }
 

@@ -2,6 +2,7 @@
 
 #include <qpdf/QPDFPageDocumentHelper.hh>
 
+#include <functional>
 #include <new>
 #include <optional>
 #include <stdexcept>
@@ -36,7 +37,10 @@ struct MarkUp {
     std::optional<int> readerPages; // what the engine reads from the plan set, when it reads it
 };
 
-std::vector<unsigned char> markUp(QPDF& pdf, const MarkUp& job, std::size_t sizeHint) {
+// Writes the marked-up document where the caller wants it.
+using SaveOverlay = std::function<void(QPDF&)>;
+
+void markUp(QPDF& pdf, const MarkUp& job, const SaveOverlay& save) {
     const TakeoffResult& result = job.result;
     QPDFPageDocumentHelper document(pdf);
     document.pushInheritedAttributesToPage();
@@ -69,13 +73,12 @@ std::vector<unsigned char> markUp(QPDF& pdf, const MarkUp& job, std::size_t size
     insertIndexPages(pdf, *fonts, result, indexPages, job.now);
     setOverlayInformation(pdf, result, job.now);
     fonts->writeSubsets();
-    return savePdf(pdf, "Overlay.pdf", sizeHint);
+    save(pdf);
 }
 
-std::vector<unsigned char> markUpBytes(const std::vector<unsigned char>& bytes, const MarkUp& job) {
-    std::unique_ptr<QPDF> pdf = openPdfTolerantly(bytes);
-    // The overlay is the plan set plus its marks, a few per cent more.
-    return markUp(*pdf, job, bytes.size() + bytes.size() / 8 + (1 << 20));
+void markUpSource(const pdf::PdfSource& planSet, const MarkUp& job, const SaveOverlay& save) {
+    std::unique_ptr<QPDF> pdf = openPdfTolerantly(planSet);
+    markUp(*pdf, job, save);
 }
 
 // The plan-set bytes as the engine's reader takes them, shared without a copy for the call.
@@ -83,9 +86,9 @@ std::shared_ptr<const std::vector<unsigned char>> lent(const std::vector<unsigne
     return {std::shared_ptr<const void>(), &bytes};
 }
 
-std::optional<int> readerPageCount(const std::vector<unsigned char>& planSet) {
+std::optional<int> readerPageCount(const pdf::PdfSource& planSet) {
     try {
-        return pdf::Document::open(lent(planSet))->pageCount();
+        return pdf::Document::open(planSet)->pageCount();
     } catch (const pdf::PdfError&) {
         return std::nullopt;
     }
@@ -105,29 +108,49 @@ std::optional<int> readerPageCount(const std::vector<unsigned char>& planSet) {
     }
 }
 
-} // namespace
-
-std::vector<unsigned char> writeOverlayPdf(const std::vector<unsigned char>& planSet,
-                                           const TakeoffResult& result, const BrandAssets& assets,
-                                           const OverlayPageCallback& onPage,
-                                           std::chrono::system_clock::time_point now) {
-    const MarkUp job{result, assets, onPage, now, readerPageCount(planSet)};
+// The mark-up of the plan set as it is or, when the library cannot take the file as it is or
+// finds other pages in it than the engine read, of the engine's own clean copy, which holds
+// exactly the pages it read.
+void writeOverlay(const pdf::PdfSource& planSet, const MarkUp& job, const SaveOverlay& save) {
     std::exception_ptr failure;
     try {
-        return markUpBytes(planSet, job);
+        markUpSource(planSet, job, save);
+        return;
     } catch (const std::bad_alloc&) {
         throw;
     } catch (...) {
         failure = std::current_exception();
     }
     if (!job.readerPages) rethrowPlain(failure);
-    // The library could not take the file as it is, or found other pages in it than the engine
-    // read: mark up the engine's own clean copy, which holds exactly the pages it read.
     try {
-        return markUpBytes(pdf::cleanCopy(lent(planSet)), job);
+        const auto copy = std::make_shared<const std::vector<unsigned char>>(pdf::cleanCopy(planSet));
+        markUpSource(copy, job, save);
     } catch (...) {
         rethrowPlain(std::current_exception());
     }
+}
+
+} // namespace
+
+std::vector<unsigned char> writeOverlayPdf(const std::vector<unsigned char>& planSet,
+                                           const TakeoffResult& result, const BrandAssets& assets,
+                                           const OverlayPageCallback& onPage,
+                                           std::chrono::system_clock::time_point now) {
+    const pdf::PdfSource source = lent(planSet);
+    // The overlay is the plan set plus its marks, a few per cent more.
+    const std::size_t sizeHint = planSet.size() + planSet.size() / 8 + (1 << 20);
+    std::vector<unsigned char> overlay;
+    writeOverlay(source, {result, assets, onPage, now, readerPageCount(source)},
+                 [&](QPDF& pdf) { overlay = savePdf(pdf, "Overlay.pdf", sizeHint); });
+    return overlay;
+}
+
+void writeOverlayPdfFile(const pdf::PdfSource& planSet, const TakeoffResult& result,
+                         const BrandAssets& assets, const std::filesystem::path& target,
+                         const OverlayPageCallback& onPage,
+                         std::chrono::system_clock::time_point now) {
+    writeOverlay(planSet, {result, assets, onPage, now, readerPageCount(planSet)},
+                 [&](QPDF& pdf) { savePdfToFile(pdf, "Overlay.pdf", target); });
 }
 
 } // namespace tessary

@@ -3,10 +3,12 @@
 #pragma once
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <vector>
 
 #include "deliverables/brand_assets.hpp"
+#include "pdf/pdf_source.hpp"
 #include "result/takeoff.hpp"
 
 namespace tessary {
@@ -22,5 +24,12 @@ std::vector<unsigned char>
 writeOverlayPdf(const std::vector<unsigned char>& planSet, const TakeoffResult& result,
                 const BrandAssets& assets, const OverlayPageCallback& onPage = {},
                 std::chrono::system_clock::time_point now = std::chrono::system_clock::now());
+
+// The same bytes written straight into the file `target` from a plan set that may itself be
+// an open file, so neither is ever held whole in memory.
+void writeOverlayPdfFile(const pdf::PdfSource& planSet, const TakeoffResult& result,
+                         const BrandAssets& assets, const std::filesystem::path& target,
+                         const OverlayPageCallback& onPage = {},
+                         std::chrono::system_clock::time_point now = std::chrono::system_clock::now());
 
 } // namespace tessary

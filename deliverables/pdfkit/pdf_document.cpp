@@ -8,7 +8,11 @@
 
 #include <sys/mman.h>
 
+#include <unistd.h>
+
 #include <cstdint>
+#include <cstdio>
+#include <stdexcept>
 #include <string>
 
 #include "deliverables/pdfkit/kit_error.hpp"
@@ -51,13 +55,56 @@ void reserveOutput(std::vector<unsigned char>& out, std::size_t size) {
 #endif
 }
 
+// The open file as a stream of its own (the library reads it with its own position).
+FILE* ownStreamOf(const pdf::PdfSource& source) {
+    const int fd = dup(source.descriptor());
+    FILE* file = fd >= 0 ? fdopen(fd, "rb") : nullptr;
+    if (file) return file;
+    if (fd >= 0) close(fd);
+    throw KitError("The plan set could not be opened for marking up: it could not be read.");
+}
+
+// Writes what the library hands over into a file, one buffered write at a time.
+class FilePipeline : public Pipeline {
+public:
+    explicit FilePipeline(FILE* file) : Pipeline("output", nullptr), file_(file) {}
+    void write(unsigned char const* data, size_t len) override {
+        if (std::fwrite(data, 1, len, file_) != len) throw std::runtime_error("write failed");
+    }
+    void finish() override {
+        if (std::fflush(file_) != 0) throw std::runtime_error("write failed");
+    }
+
+private:
+    FILE* file_;
+};
+
+void writeDocument(QPDF& pdf, Pipeline& pipeline) {
+    // The streams compressed here are the drawings and fonts added to a document, highly
+    // repetitive text that the fastest level packs nearly as well as the default.
+    Pl_Flate::setCompressionLevel(Z_BEST_SPEED);
+    QPDFWriter writer(pdf);
+    writer.setOutputPipeline(&pipeline);
+    writer.setPreserveEncryption(false);
+    writer.setObjectStreamMode(qpdf_o_generate);
+    writer.setCompressStreams(true);
+    writer.write();
+}
+
 } // namespace
 
-std::unique_ptr<QPDF> openPdfTolerantly(const std::vector<unsigned char>& bytes) {
+std::unique_ptr<QPDF> openPdfTolerantly(const pdf::PdfSource& source) {
     auto pdf = quietDocument();
     try {
-        pdf->processMemoryFile("plan set", reinterpret_cast<const char*>(bytes.data()),
-                               bytes.size());
+        if (source.isFile()) {
+            pdf->processFile("plan set", ownStreamOf(source), true);
+        } else {
+            const std::span<const unsigned char> bytes = source.memory();
+            pdf->processMemoryFile("plan set", reinterpret_cast<const char*>(bytes.data()),
+                                   bytes.size());
+        }
+    } catch (const KitError&) {
+        throw;
     } catch (const QPDFExc& e) {
         if (e.getErrorCode() == qpdf_e_password)
             throw KitError("The plan set is locked with a password, so it cannot be marked up.");
@@ -78,19 +125,24 @@ std::unique_ptr<QPDF> newPdfDocument() {
 
 std::vector<unsigned char> savePdf(QPDF& pdf, const char* what, std::size_t sizeHint) {
     try {
-        // The streams compressed here are the drawings and fonts added to a document, highly
-        // repetitive text that the fastest level packs nearly as well as the default.
-        Pl_Flate::setCompressionLevel(Z_BEST_SPEED);
         std::vector<unsigned char> out;
         reserveOutput(out, sizeHint);
         VectorPipeline pipeline(out);
-        QPDFWriter writer(pdf);
-        writer.setOutputPipeline(&pipeline);
-        writer.setPreserveEncryption(false);
-        writer.setObjectStreamMode(qpdf_o_generate);
-        writer.setCompressStreams(true);
-        writer.write();
+        writeDocument(pdf, pipeline);
         return out;
+    } catch (const std::exception&) {
+        throw KitError(std::string(what) +
+                       " could not be written: the PDF library failed to save it.");
+    }
+}
+
+void savePdfToFile(QPDF& pdf, const char* what, const std::filesystem::path& target) {
+    const std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(target.c_str(), "wb"), std::fclose);
+    try {
+        if (!file) throw std::runtime_error("cannot create the file");
+        std::setvbuf(file.get(), nullptr, _IOFBF, 1 << 20);
+        FilePipeline pipeline(file.get());
+        writeDocument(pdf, pipeline);
     } catch (const std::exception&) {
         throw KitError(std::string(what) +
                        " could not be written: the PDF library failed to save it.");

@@ -11,7 +11,7 @@
 
 namespace tessary {
 
-Analysis analyzePlanSet(std::shared_ptr<const std::vector<unsigned char>> bytes,
+Analysis analyzePlanSet(pdf::PdfSource bytes,
                         const PlanSetInfo& info, const ProgressCallback& progress, int threads,
                         const ClockMs& clock) {
     auto report = [&](const ProgressRecord& r) {
@@ -33,7 +33,7 @@ Analysis analyzePlanSet(std::shared_ptr<const std::vector<unsigned char>> bytes,
                                    [file = std::move(bytes), &out]() mutable {
                                        PageDrawings drawings =
                                            readDrawingsDetectionNeeds(file, out.pages);
-                                       file.reset();
+                                       file = {};
                                        return drawings;
                                    });
     const int pageCount = static_cast<int>(out.pages.size());

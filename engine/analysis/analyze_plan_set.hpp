@@ -7,6 +7,7 @@
 #include "analysis/assemble_result.hpp"
 #include "analysis/progress.hpp"
 #include "page/page_model.hpp"
+#include "pdf/pdf_source.hpp"
 #include "result/takeoff.hpp"
 
 namespace tessary {
@@ -21,8 +22,8 @@ struct Analysis {
 // results and progress in page order. Throws pdf::PdfError (one plain sentence) when the
 // document or a page cannot be read. `clock` gives the start and end times. The file is let go
 // once the pages and the few drawings detection needs are read: a caller that hands its only
-// reference over frees it then.
-Analysis analyzePlanSet(std::shared_ptr<const std::vector<unsigned char>> bytes,
+// reference over frees it then (an open file is closed then).
+Analysis analyzePlanSet(pdf::PdfSource bytes,
                         const PlanSetInfo& info, const ProgressCallback& progress = {},
                         int threads = 2, const ClockMs& clock = systemClockMs);
 

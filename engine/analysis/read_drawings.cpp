@@ -24,7 +24,7 @@ PageDrawing drawingOf(pdf::Document& doc, int index) {
 } // namespace
 
 PageDrawings
-readDrawingsDetectionNeeds(const std::shared_ptr<const std::vector<unsigned char>>& bytes,
+readDrawingsDetectionNeeds(const pdf::PdfSource& bytes,
                            const std::vector<PageModel>& pages) {
     PageDrawings drawings;
     std::unique_ptr<pdf::Document> doc;

@@ -6,6 +6,7 @@
 
 #include "drawing/page_drawing.hpp"
 #include "page/page_model.hpp"
+#include "pdf/pdf_source.hpp"
 
 namespace tessary {
 
@@ -14,7 +15,7 @@ namespace tessary {
 // only when some page is named, once; a page whose drawing cannot be read is left without
 // one, so a damaged drawing costs its reading and never the analysis.
 PageDrawings
-readDrawingsDetectionNeeds(const std::shared_ptr<const std::vector<unsigned char>>& bytes,
+readDrawingsDetectionNeeds(const pdf::PdfSource& bytes,
                            const std::vector<PageModel>& pages);
 
 } // namespace tessary

@@ -31,7 +31,7 @@ struct Shared {
     std::atomic<bool> stop{false};
 };
 
-void readerThread(const std::shared_ptr<const std::vector<unsigned char>>& bytes, Shared& shared,
+void readerThread(const pdf::PdfSource& bytes, Shared& shared,
                   std::unique_ptr<pdf::Document> doc) {
     const int pages = shared.pages;
     for (;;) {
@@ -61,8 +61,7 @@ void readerThread(const std::shared_ptr<const std::vector<unsigned char>>& bytes
 
 } // namespace
 
-std::vector<PageModel> readPages(const std::shared_ptr<const std::vector<unsigned char>>& bytes,
-                                 int threads, const PageProgress& progress,
+std::vector<PageModel> readPages(const pdf::PdfSource& bytes, int threads, const PageProgress& progress,
                                  const OpenedCallback& opened) {
     auto first = pdf::Document::open(bytes);
     const int pages = first->pageCount();

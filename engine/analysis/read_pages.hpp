@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "page/page_model.hpp"
+#include "pdf/pdf_source.hpp"
 
 namespace tessary {
 
@@ -20,8 +21,7 @@ using OpenedCallback = std::function<void(int pages, int claimedPages)>;
 // results and progress are in page order whatever the thread count. A document that cannot
 // be opened, or the first damaged page (in page order), fails the whole read with its
 // PdfError.
-std::vector<PageModel> readPages(const std::shared_ptr<const std::vector<unsigned char>>& bytes,
-                                 int threads, const PageProgress& progress = {},
+std::vector<PageModel> readPages(const pdf::PdfSource& bytes, int threads, const PageProgress& progress = {},
                                  const OpenedCallback& opened = {});
 
 } // namespace tessary

@@ -9,6 +9,7 @@
 
 #include "pdf/document.hpp"
 #include "pdf/mupdf_context.hpp"
+#include "pdf/source_stream.hpp"
 
 namespace tessary::pdf {
 
@@ -85,9 +86,9 @@ void flattenPageTree(fz_context* ctx, pdf_document* doc, int pages) {
 
 } // namespace
 
-std::vector<unsigned char> cleanCopy(std::shared_ptr<const std::vector<unsigned char>> bytes) {
+std::vector<unsigned char> cleanCopy(const PdfSource& source) {
     // The reader's own rules decide what is readable and how many pages it holds.
-    const int pages = Document::open(bytes)->pageCount();
+    const int pages = Document::open(source)->pageCount();
     Context context;
     fz_context* ctx = context.ctx;
     pdf_document* doc = nullptr;
@@ -103,14 +104,14 @@ std::vector<unsigned char> cleanCopy(std::shared_ptr<const std::vector<unsigned 
     fz_var(failed);
     fz_var(outOfMemory);
     fz_try(ctx) {
-        stream = fz_open_memory(ctx, bytes->data(), bytes->size());
+        stream = openSourceStream(ctx, source);
         doc = pdf_open_document_with_stream(ctx, stream);
         if (pdf_needs_password(ctx, doc)) pdf_authenticate_password(ctx, doc, "");
         flattenPageTree(ctx, doc, pages);
         pdf_write_options options = pdf_default_write_options;
         options.do_garbage = 2; // drop what nothing refers to any more, number the rest from 1
         options.do_encrypt = PDF_ENCRYPT_NONE;
-        buffer = fz_new_buffer(ctx, bytes->size() + 4096);
+        buffer = fz_new_buffer(ctx, source.size() + 4096);
         out = fz_new_output_with_buffer(ctx, buffer);
         pdf_write_document(ctx, doc, out, &options);
         fz_close_output(ctx, out);

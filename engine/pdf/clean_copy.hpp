@@ -2,8 +2,9 @@
 // a damaged file as it is. Part of the MuPDF adapter.
 #pragma once
 
-#include <memory>
 #include <vector>
+
+#include "pdf/pdf_source.hpp"
 
 namespace tessary::pdf {
 
@@ -12,6 +13,6 @@ namespace tessary::pdf {
 // its order, each carrying the attributes it inherited. Whatever the old tree claimed or
 // linked wrongly is gone with it. Throws PdfError with one plain sentence when the reader
 // cannot read the file either, and std::bad_alloc when memory runs out.
-std::vector<unsigned char> cleanCopy(std::shared_ptr<const std::vector<unsigned char>> bytes);
+std::vector<unsigned char> cleanCopy(const PdfSource& source);
 
 } // namespace tessary::pdf

@@ -14,12 +14,17 @@
 
 #include "pdf/mupdf_context.hpp"
 #include "pdf/mupdf_devices.hpp"
+#include "pdf/source_stream.hpp"
 
 namespace tessary::pdf {
 
 namespace {
 
 constexpr int kMaxPageTreeDepth = 64;
+// What a reading document keeps of the resources it has loaded (fonts, forms, images) for the
+// pages that come after: plenty for the fonts and forms sheets share, while a scanned sheet's
+// image, never used again, does not stay in memory page after page.
+constexpr std::size_t kReadingStoreBytes = std::size_t{32} << 20;
 
 // A kid that MuPDF's page lookup walks into rather than counting as a page.
 bool isPageTreeNode(fz_context* ctx, pdf_obj* kid) {
@@ -45,21 +50,33 @@ int heldPages(fz_context* ctx, pdf_obj* node, int depth, int limit) {
     return found;
 }
 
-bool looksLikePdf(const std::vector<unsigned char>& bytes) {
+// The first and last kilobyte of the file.
+std::vector<unsigned char> headOf(const PdfSource& source) {
+    std::vector<unsigned char> head(std::min<std::uint64_t>(source.size(), 1024));
+    head.resize(source.read(0, head.data(), head.size()));
+    return head;
+}
+
+std::vector<unsigned char> tailOf(const PdfSource& source) {
+    const std::uint64_t size = source.size();
+    std::vector<unsigned char> tail(std::min<std::uint64_t>(size, 1024));
+    tail.resize(source.read(size - tail.size(), tail.data(), tail.size()));
+    return tail;
+}
+
+bool looksLikePdf(const PdfSource& source) {
     // The header may follow a little leading junk, as readers tolerate.
-    std::size_t n = std::min<std::size_t>(bytes.size(), 1024);
-    static const char magic[] = "%PDF-";
-    for (std::size_t i = 0; i + 5 <= n; ++i)
-        if (std::memcmp(bytes.data() + i, magic, 5) == 0) return true;
-    return false;
+    const std::vector<unsigned char> head = headOf(source);
+    static const std::string_view magic = "%PDF-";
+    return std::search(head.begin(), head.end(), magic.begin(), magic.end()) != head.end();
 }
 
 // A file cut short loses its closing %%EOF marker; readers would otherwise repair it silently
 // and hand back a partial plan set.
-bool hasEndMarker(const std::vector<unsigned char>& bytes) {
+bool hasEndMarker(const PdfSource& source) {
+    const std::vector<unsigned char> tail = tailOf(source);
     static const std::string_view marker = "%%EOF";
-    auto from = bytes.size() > 1024 ? bytes.end() - 1024 : bytes.begin();
-    return std::search(from, bytes.end(), marker.begin(), marker.end()) != bytes.end();
+    return std::search(tail.begin(), tail.end(), marker.begin(), marker.end()) != tail.end();
 }
 
 } // namespace
@@ -68,7 +85,7 @@ struct Document::Impl {
     std::unique_ptr<MemoryBudget> budget = std::make_unique<MemoryBudget>();
     fz_context* ctx = nullptr;
     pdf_document* doc = nullptr;
-    std::shared_ptr<const std::vector<unsigned char>> bytes;
+    PdfSource source;
     int pages = 0;
     int claimedPages = 0;
 
@@ -94,13 +111,13 @@ struct Page::Impl {
 Document::Document(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Document::~Document() = default;
 
-std::unique_ptr<Document> Document::open(std::shared_ptr<const std::vector<unsigned char>> bytes) {
-    if (!bytes || !looksLikePdf(*bytes)) throw PdfError("This file is not a PDF.");
-    if (!hasEndMarker(*bytes))
+std::unique_ptr<Document> Document::open(PdfSource source) {
+    if (!source || !looksLikePdf(source)) throw PdfError("This file is not a PDF.");
+    if (!hasEndMarker(source))
         throw PdfError("This PDF is incomplete (the file was cut short); save or download it again.");
     auto impl = std::make_unique<Impl>();
-    impl->bytes = std::move(bytes);
-    impl->ctx = newContext(*impl->budget);
+    impl->source = std::move(source);
+    impl->ctx = newContext(*impl->budget, nullptr, kReadingStoreBytes);
     fz_context* ctx = impl->ctx;
     pdf_document* doc = nullptr;
     fz_stream* stream = nullptr;
@@ -119,7 +136,7 @@ std::unique_ptr<Document> Document::open(std::shared_ptr<const std::vector<unsig
     fz_var(failed);
     fz_var(outOfMemory);
     fz_try(ctx) {
-        stream = fz_open_memory(ctx, impl->bytes->data(), impl->bytes->size());
+        stream = openSourceStream(ctx, impl->source);
         doc = pdf_open_document_with_stream(ctx, stream);
         needsPassword = pdf_needs_password(ctx, doc);
         // An owner password alone restricts editing, not reading: the empty user password opens it.

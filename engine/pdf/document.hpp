@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "pdf/content.hpp"
+#include "pdf/pdf_source.hpp"
 
 namespace tessary::pdf {
 
@@ -19,10 +20,10 @@ class Page;
 
 class Document {
 public:
-    // Opens a document over bytes in memory (shared, never modified, so several documents
-    // can read one copy on several threads). Throws PdfError when the bytes are not a
-    // readable PDF, need a user password, or hold no pages.
-    static std::unique_ptr<Document> open(std::shared_ptr<const std::vector<unsigned char>> bytes);
+    // Opens a document over bytes in memory or an open file (shared, never modified, so several
+    // documents can read one source on several threads). Throws PdfError when the bytes are
+    // not a readable PDF, need a user password, or hold no pages.
+    static std::unique_ptr<Document> open(PdfSource source);
     ~Document();
     Document(const Document&) = delete;
     Document& operator=(const Document&) = delete;

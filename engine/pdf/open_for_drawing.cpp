@@ -5,11 +5,12 @@
 #include <mupdf/pdf.h>
 
 #include "pdf/document.hpp"
+#include "pdf/source_stream.hpp"
 
 namespace tessary::pdf {
 
-DrawableDocument openForDrawing(fz_context* ctx, std::span<const unsigned char> bytes) {
-    if (bytes.empty()) throw PdfError("This file is not a PDF.");
+DrawableDocument openForDrawing(fz_context* ctx, const PdfSource& source) {
+    if (source.size() == 0) throw PdfError("This file is not a PDF.");
     pdf_document* doc = nullptr;
     fz_stream* stream = nullptr;
     int pages = 0;
@@ -21,7 +22,7 @@ DrawableDocument openForDrawing(fz_context* ctx, std::span<const unsigned char> 
     fz_var(unlocked);
     fz_var(failed);
     fz_try(ctx) {
-        stream = fz_open_memory(ctx, bytes.data(), bytes.size());
+        stream = openSourceStream(ctx, source);
         doc = pdf_open_document_with_stream(ctx, stream);
         unlocked = !pdf_needs_password(ctx, doc) || pdf_authenticate_password(ctx, doc, "");
         if (unlocked) pages = pdf_count_pages(ctx, doc);

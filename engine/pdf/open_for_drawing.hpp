@@ -1,9 +1,9 @@
-// Internal to the adapter: a PDF held in memory opened for drawing its pages.
+// Internal to the adapter: a PDF opened for drawing its pages.
 #pragma once
 
 #include <mupdf/fitz.h>
 
-#include <span>
+#include "pdf/pdf_source.hpp"
 
 namespace tessary::pdf {
 
@@ -12,9 +12,9 @@ struct DrawableDocument {
     int pages = 0;
 };
 
-// Opens `bytes` (which must outlive the document) on `ctx`. Throws PdfError with one plain
-// sentence for bytes that are empty, damaged, locked by a user password or hold no pages.
-DrawableDocument openForDrawing(fz_context* ctx, std::span<const unsigned char> bytes);
+// Opens `source` on `ctx` (bytes in memory must outlive the document). Throws PdfError with one
+// plain sentence for bytes that are empty, damaged, locked by a user password or hold no pages.
+DrawableDocument openForDrawing(fz_context* ctx, const PdfSource& source);
 
 // The page's bounds as displayed (its box turned by its rotation); empty for a page that cannot
 // be loaded.

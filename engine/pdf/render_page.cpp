@@ -20,7 +20,7 @@ void silent(void*, const char*) {}
 struct PageRenderer::Impl {
     fz_context* ctx = nullptr;
     fz_document* doc = nullptr;
-    std::shared_ptr<const std::vector<unsigned char>> bytes;
+    PdfSource source;
     int pages = 0;
 
     ~Impl() {
@@ -34,15 +34,15 @@ struct PageRenderer::Impl {
 PageRenderer::PageRenderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 PageRenderer::~PageRenderer() = default;
 
-std::unique_ptr<PageRenderer> PageRenderer::open(std::shared_ptr<const std::vector<unsigned char>> bytes) {
-    if (!bytes) throw PdfError("This file is not a PDF.");
+std::unique_ptr<PageRenderer> PageRenderer::open(PdfSource source) {
+    if (!source) throw PdfError("This file is not a PDF.");
     auto impl = std::make_unique<Impl>();
-    impl->bytes = std::move(bytes);
+    impl->source = std::move(source);
     impl->ctx = fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT);
     if (!impl->ctx) throw PdfError("The PDF reader could not start (out of memory).");
     fz_set_warning_callback(impl->ctx, silent, nullptr);
     fz_set_error_callback(impl->ctx, silent, nullptr);
-    const DrawableDocument opened = openForDrawing(impl->ctx, *impl->bytes);
+    const DrawableDocument opened = openForDrawing(impl->ctx, impl->source);
     impl->doc = opened.doc;
     impl->pages = opened.pages;
     return std::unique_ptr<PageRenderer>(new PageRenderer(std::move(impl)));

@@ -33,9 +33,9 @@ inline constexpr long long kMostRasterPixels = 64LL * 1024 * 1024;
 
 class PageRenderer {
 public:
-    // Opens a document over bytes in memory, which it shares and never modifies. Throws
-    // PdfError when the bytes are not a readable PDF or hold no pages.
-    static std::unique_ptr<PageRenderer> open(std::shared_ptr<const std::vector<unsigned char>> bytes);
+    // Opens a document over bytes in memory or an open file, which it shares and never
+    // modifies. Throws PdfError when the bytes are not a readable PDF or hold no pages.
+    static std::unique_ptr<PageRenderer> open(PdfSource source);
     ~PageRenderer();
     PageRenderer(const PageRenderer&) = delete;
     PageRenderer& operator=(const PageRenderer&) = delete;

@@ -193,7 +193,7 @@ std::shared_ptr<TileDocument> TileRenderer::open(HeldBytes bytes) const {
     impl->bytes = std::move(bytes);
     CallContext call(*context_);
     fz_context* ctx = call.get();
-    const DrawableDocument opened = openForDrawing(ctx, impl->bytes.bytes);
+    const DrawableDocument opened = openForDrawing(ctx, impl->bytes);
     impl->doc = opened.doc;
     const int pages = opened.pages;
 

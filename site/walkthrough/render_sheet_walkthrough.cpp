@@ -5,7 +5,7 @@
 
 namespace tessary::site {
 
-std::vector<std::uint8_t> renderSheetWalkthrough(std::shared_ptr<const std::vector<unsigned char>> overlay,
+std::vector<std::uint8_t> renderSheetWalkthrough(pdf::PdfSource overlay,
                                                  const TakeoffResult& result, int indexPages,
                                                  const WalkthroughProgress& progress) {
     SheetFilm film(std::move(overlay), result, indexPages, progress);

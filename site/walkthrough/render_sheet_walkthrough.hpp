@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "pdf/pdf_source.hpp"
 #include "result/takeoff.hpp"
 #include "site/video/encode_video.hpp"
 
@@ -25,7 +26,7 @@ using WalkthroughProgress = std::function<void(int done, int total, const std::s
 // The overlay bytes are only read.
 // Throws site::VideoError with one plain sentence when the overlay cannot be read or the video
 // cannot be encoded.
-std::vector<std::uint8_t> renderSheetWalkthrough(std::shared_ptr<const std::vector<unsigned char>> overlay,
+std::vector<std::uint8_t> renderSheetWalkthrough(pdf::PdfSource overlay,
                                                  const TakeoffResult& result, int indexPages,
                                                  const WalkthroughProgress& progress);
 

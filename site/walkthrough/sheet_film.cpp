@@ -148,7 +148,7 @@ struct SheetFilm::Impl {
     std::unique_ptr<Reel> reel;
 };
 
-SheetFilm::SheetFilm(std::shared_ptr<const std::vector<unsigned char>> overlay, const TakeoffResult& result,
+SheetFilm::SheetFilm(pdf::PdfSource overlay, const TakeoffResult& result,
                      int indexPages, const WalkthroughProgress& progress)
     : impl_(std::make_unique<Impl>()) {
     const WalkthroughFonts& fonts = walkthroughFonts();

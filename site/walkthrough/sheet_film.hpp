@@ -15,7 +15,7 @@ class SheetFilm {
 public:
     // Opens the overlay, reads its page sizes and plans the shots. Throws VideoError when the
     // overlay cannot be read.
-    SheetFilm(std::shared_ptr<const std::vector<unsigned char>> overlay, const TakeoffResult& result,
+    SheetFilm(pdf::PdfSource overlay, const TakeoffResult& result,
               int indexPages, const WalkthroughProgress& progress);
     ~SheetFilm();
     SheetFilm(const SheetFilm&) = delete;

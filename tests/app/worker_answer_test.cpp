@@ -33,28 +33,43 @@ struct Received {
     std::vector<RunStage> stages;
 };
 
-Received receive(const std::vector<std::string>& command) {
+// The overlay a stand-in worker "wrote": these bytes in a file of their own, or no file.
+fs::path overlayFile(const std::optional<std::string>& bytes) {
+    static int n = 0;
+    fs::path file = fs::temp_directory_path() / ("tessary-overlay-" + std::to_string(getpid()) +
+                                                 "-" + std::to_string(n++) + ".pdf");
+    if (bytes) std::ofstream(file, std::ios::binary) << *bytes;
+    return file;
+}
+
+const std::string kOverlay("%PDF-1.7\n\x00\x01\n%%EOF\n", 17);
+
+Received receive(const std::vector<std::string>& command,
+                 const std::optional<std::string>& overlay = kOverlay) {
     Received r;
+    const fs::path overlayPath = overlayFile(overlay);
     try {
         WorkerProcess worker(command);
-        worker.sendRequest(requestMessage({"/nowhere.pdf", "Site.pdf", 10, ""}).dump());
+        worker.sendRequest(
+            requestMessage({"/nowhere.pdf", "Site.pdf", 10, "", overlayPath.string()}).dump());
         r.answer = receiveWorkerAnswer(worker.messages(),
-                                       [&](const RunStage& s) { r.stages.push_back(s); });
+                                       [&](const RunStage& s) { r.stages.push_back(s); },
+                                       {overlayPath, {}});
     } catch (const std::runtime_error& e) {
         r.failure = e.what();
     }
     return r;
 }
 
-std::string doneLine(const std::string& overlay, std::size_t announced) {
+std::string doneLine(std::size_t announced) {
     TakeoffResult result;
     result.planSet.name = "Lakeside";
-    return doneMessage(result, "# Report\n", Json(), 1, announced).dump() + "\n" + overlay;
+    return doneMessage(result, "# Report\n", Json(), 1, announced).dump() + "\n";
 }
 
 } // namespace
 
-TEST(WorkerAnswer, ProgressThenDoneWithTheOverlayFrame) {
+TEST(WorkerAnswer, ProgressThenDoneWithTheOverlayFile) {
     const std::string out =
         R"j({"type":"progress","phase":"open","message":"Opening Site.pdf (0.0 MB)"})j"
         "\n"
@@ -66,11 +81,10 @@ TEST(WorkerAnswer, ProgressThenDoneWithTheOverlayFrame) {
         "\n"
         R"j({"type":"progress","phase":"overlay","message":"Marking up sheet 1 of 2","page":1,"pages":2})j"
         "\n" +
-        doneLine(std::string("%PDF-1.7\n\x00\x01\n%%EOF\n", 17), 17);
+        doneLine(kOverlay.size());
     Received r = receive(printingWorker(out));
     ASSERT_TRUE(r.answer) << r.failure;
-    const std::string overlay("%PDF-1.7\n\x00\x01\n%%EOF\n", 17);
-    EXPECT_EQ(*r.answer->overlay, std::vector<unsigned char>(overlay.begin(), overlay.end()));
+    EXPECT_EQ(r.answer->overlay.bytes(), std::vector<unsigned char>(kOverlay.begin(), kOverlay.end()));
     EXPECT_EQ(r.answer->result.planSet.name, "Lakeside");
     EXPECT_EQ(r.answer->discrepancies, "# Report\n");
     EXPECT_TRUE(r.answer->site.is_null());
@@ -83,7 +97,12 @@ TEST(WorkerAnswer, ProgressThenDoneWithTheOverlayFrame) {
 
 TEST(WorkerAnswer, EveryFailureIsOnePlainSentence) {
     const std::string unreadable = "The plan set could not be read.";
-    const std::pair<std::vector<std::string>, std::string> cases[] = {
+    struct Case {
+        std::vector<std::string> command;
+        std::string message;
+        std::optional<std::string> overlay = kOverlay;
+    };
+    const Case cases[] = {
         {printingWorker(R"j({"type":"error","message":"This file is not a PDF."})j"
                         "\n"),
          "This file is not a PDF."},
@@ -94,7 +113,8 @@ TEST(WorkerAnswer, EveryFailureIsOnePlainSentence) {
         {printingWorker(""), unreadable},
         {printingWorker(R"j({"type":"progress","phase":"read","message":"Reading sheet 1 of 2"})j"),
          unreadable},
-        {printingWorker(doneLine("%PDF", 4000)), unreadable},
+        {printingWorker(doneLine(4000)), unreadable},
+        {printingWorker(doneLine(kOverlay.size())), unreadable, std::nullopt},
         {printingWorker(R"j({"type":"done","result":7})j"
                         "\n"),
          unreadable},
@@ -102,8 +122,8 @@ TEST(WorkerAnswer, EveryFailureIsOnePlainSentence) {
         {{"/bin/sh", "-c", "read request; exit 3"}, unreadable},
         {{"/nonexistent/tessary", "worker"}, "The analysis could not be started."},
     };
-    for (const auto& [command, message] : cases) {
-        Received r = receive(command);
+    for (const auto& [command, message, overlay] : cases) {
+        Received r = receive(command, overlay);
         EXPECT_FALSE(r.answer) << command.back();
         EXPECT_EQ(r.failure, message) << command.back();
     }

@@ -1,5 +1,6 @@
 // The analysis worker through its real process: the messages it sends, in order.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -25,8 +26,7 @@ fs::path workDir() {
 }
 
 struct Conversation {
-    std::vector<Json> messages;       // every line the worker sent, decoded
-    std::vector<unsigned char> frame; // the bytes after "done"
+    std::vector<Json> messages; // every line the worker sent, decoded
 };
 
 // Sends `request` as one line to a fresh worker and reads everything it answers.
@@ -36,18 +36,18 @@ Conversation converse(const std::string& request) {
     Conversation c;
     while (std::optional<std::string> line = worker.messages().readLine()) {
         c.messages.push_back(Json::parse(*line));
-        if (c.messages.back()["type"] == "done") {
-            c.frame = worker.messages()
-                          .readFrame(c.messages.back()["overlay"]["bytes"].get<std::size_t>())
-                          .value();
-            break;
-        }
+        if (c.messages.back()["type"] == "done") break;
     }
     return c;
 }
 
+// Where the worker is asked to write the overlay.
+fs::path overlayPath() {
+    return workDir() / "Overlay.pdf";
+}
+
 std::string requestFor(const fs::path& path, const std::string& fileName, std::int64_t size) {
-    return requestMessage({path.string(), fileName, size, ""}).dump();
+    return requestMessage({path.string(), fileName, size, "", overlayPath().string()}).dump();
 }
 
 std::string unscaledPlanSet() {
@@ -93,9 +93,11 @@ TEST(Worker, ExampleProgressInOrderThenOneDone) {
     EXPECT_EQ(done["indexCount"], 1);
     EXPECT_TRUE(done["site"].is_object());
     EXPECT_EQ(done["discrepancies"].get<std::string>().rfind("# ", 0), 0u);
-    EXPECT_EQ(
-        std::string(c.frame.begin(), c.frame.begin() + std::min<std::size_t>(5, c.frame.size())),
-        "%PDF-");
+    // The overlay is in the file the request named, as long as the answer says.
+    EXPECT_EQ(done["overlay"]["bytes"].get<std::uintmax_t>(), fs::file_size(overlayPath()));
+    std::string head(5, '\0');
+    std::ifstream(overlayPath(), std::ios::binary).read(head.data(), 5);
+    EXPECT_EQ(head, "%PDF-");
 }
 
 TEST(Worker, OpeningMessageUsesTheFileSizeInMillionsOfBytes) {
@@ -116,9 +118,21 @@ TEST(Worker, AFileThatCannotBeOpenedGetsOneErrorAndNoDone) {
     EXPECT_FALSE(c.messages[1]["message"].get<std::string>().empty());
 }
 
+TEST(Worker, APipeGivenAsThePlanSetIsRefusedNotWaitedOn) {
+    const fs::path pipe = workDir() / "plans.pdf";
+    fs::remove(pipe);
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const Conversation c = converse(requestFor(pipe, "plans.pdf", 40));
+    ASSERT_EQ(c.messages.size(), 2u);
+    EXPECT_EQ(c.messages[1]["type"], "error");
+    EXPECT_EQ(c.messages[1]["message"], "The plan set could not be read.");
+    fs::remove(pipe);
+}
+
 TEST(Worker, AMessageWithoutAFileGetsNoAnswer) {
     for (const char* request :
-         {R"({"name":"Lot F"})", R"({"file":{"name":"x.pdf"}})", "[1]", "not json"}) {
+         {R"({"name":"Lot F"})", R"({"file":{"name":"x.pdf"}})",
+          R"({"file":{"path":"/x.pdf","name":"x.pdf"}})", "[1]", "not json"}) {
         const Conversation c = converse(request);
         EXPECT_TRUE(c.messages.empty()) << request;
     }

@@ -94,7 +94,7 @@ TEST_P(DamagedPlanSetRun, GivesFiveDeliverablesAndAnOverlayOfEverySheetRead) {
     }
     ASSERT_EQ(run.manifest.size(), 5u);
     EXPECT_EQ(run.indexCount, indexPageCount(run.result));
-    expectEveryPageRead(*run.files.at("Overlay.pdf"), run.result, run.indexCount);
+    expectEveryPageRead(run.files.at("Overlay.pdf").bytes(), run.result, run.indexCount);
     fs::remove_all(dir);
 }
 

@@ -38,9 +38,9 @@ DeliverableBytes freshDeliverables(const std::string& head, std::size_t size) {
 std::vector<DeliverableFile> manifestOf(const DeliverableBytes& files) {
     std::vector<DeliverableFile> manifest;
     for (std::string_view name : kDeliverableNames) {
-        const FileBytes& bytes = files.find(name)->second;
-        manifest.push_back({std::string(name), static_cast<std::int64_t>(bytes->size()),
-                            sha256Hex({reinterpret_cast<const char*>(bytes->data()), bytes->size()})});
+        const std::vector<unsigned char> bytes = files.find(name)->second.bytes();
+        manifest.push_back({std::string(name), static_cast<std::int64_t>(bytes.size()),
+                            sha256Hex({reinterpret_cast<const char*>(bytes.data()), bytes.size()})});
     }
     return manifest;
 }

@@ -89,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const std::runtime_error& e) {
         finding("a run the engine read gave no deliverables", e.what());
     }
-    const int overlayPages = pdf::Document::open(run.files.at("Overlay.pdf"))->pageCount();
+    const int overlayPages = pdf::Document::open(run.files.at("Overlay.pdf").pdf())->pageCount();
     if (overlayPages != run.indexCount + int(run.result.sheets.size()))
         finding("the overlay does not hold every sheet",
                 std::to_string(overlayPages) + " pages for " +
