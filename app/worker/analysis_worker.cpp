@@ -59,6 +59,8 @@ void analyzeAndAnswer(const WorkerRequest& request, MessageWriter& output) {
     Analysis analysis = analyzePlanSet(planSet, info, send);
 
     Json site = siteOf(planSet, analysis, send);
+    // The page models' lines and blocks are needed no further: their memory goes to the overlay.
+    std::vector<PageModel>().swap(analysis.pages);
 
     const BrandAssets& assets = loadBrandAssets();
     send(overlayProgress());

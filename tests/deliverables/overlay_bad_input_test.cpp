@@ -2,7 +2,12 @@
 // sentence, never a crash (these run under the sanitizers in the test build).
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <chrono>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFWriter.hh>
 
@@ -13,6 +18,8 @@
 
 namespace tessary {
 namespace {
+
+namespace fs = std::filesystem;
 
 using testing::boxAt;
 using testing::itemAt;
@@ -75,6 +82,9 @@ TEST(OverlayBadInput, ProtectedDamagedAndOddPlanSetsStillGiveAValidOverlay) {
         std::string name;
         std::vector<unsigned char> bytes;
     };
+    const fs::path folder =
+        fs::temp_directory_path() / ("tessary-overlay-file-" + std::to_string(getpid()));
+    fs::create_directories(folder);
     const std::vector<Case> cases = {
         {"owner password only", encrypted(good, "")},
         {"broken cross-reference offset", bytesOf(brokenXref)},
@@ -94,8 +104,17 @@ TEST(OverlayBadInput, ProtectedDamagedAndOddPlanSetsStillGiveAValidOverlay) {
         TakeoffResult result = resultWithSheets(1);
         result.items = {itemAt(1, "signs", boxAt(result, 0, 200, 200, 240, 210))};
         result.sheets[0].title = "Drain \u6392\u6c34 \U0001F600\x07Plan";
+        const auto now = std::chrono::system_clock::time_point(std::chrono::hours(490000));
         std::vector<unsigned char> overlay;
-        ASSERT_NO_THROW(overlay = writeOverlayPdf(c.bytes, result, loadBrandAssets()));
+        ASSERT_NO_THROW(overlay = writeOverlayPdf(c.bytes, result, loadBrandAssets(), {}, now));
+        // Read from a file and written into one, the overlay is the same to the byte.
+        const fs::path planSet = folder / "plan set.pdf", written = folder / "Overlay.pdf";
+        std::ofstream(planSet, std::ios::binary)
+            .write(reinterpret_cast<const char*>(c.bytes.data()), std::streamsize(c.bytes.size()));
+        ASSERT_NO_THROW(writeOverlayPdfFile(pdf::PdfSource::openFile(planSet), result,
+                                            loadBrandAssets(), written, {}, now));
+        std::ifstream in(written, std::ios::binary);
+        EXPECT_EQ(std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {}), overlay);
         int status = -1;
         const std::string check = testing::runOnPdf("qpdf --check", overlay, &status);
         EXPECT_EQ(status, 0) << check;
@@ -113,6 +132,7 @@ TEST(OverlayBadInput, ProtectedDamagedAndOddPlanSetsStillGiveAValidOverlay) {
                     powered->y <= g.y1)
             << powered->x << ", " << powered->y;
     }
+    fs::remove_all(folder);
 }
 
 TEST(OverlayBadInput, UnreadablePlanSetsGiveOnePlainSentence) {

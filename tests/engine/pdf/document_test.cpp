@@ -2,7 +2,11 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <stdexcept>
 
 #include "hostile_pdf.hpp"
@@ -12,6 +16,7 @@
 
 using namespace tessary;
 using tessary::pdf::Op;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -161,6 +166,64 @@ TEST(PdfDocument, PageCountIsWhatTheTreeHoldsNotWhatItClaims) {
         EXPECT_EQ(doc->claimedPageCount(), c.claimed) << c.name;
         EXPECT_FALSE(doc->page(0)->textContent().empty()) << c.name;
     }
+}
+
+TEST(PdfDocument, AFileIsReadAsTheSameBytesInMemoryAreAndRefusedWithTheSameSentences) {
+    planset::PdfBuilder b;
+    for (int i = 0; i < 3; ++i) {
+        auto& p = b.addPage();
+        p.text(100, 200, 12, "C-" + std::to_string(i + 1));
+        p.image(300, 300, 400, 300, 200, 150);
+        p.line({0, 0}, {500, 500});
+    }
+    const std::vector<unsigned char> good = b.build();
+    const std::vector<unsigned char> cut(good.begin(), good.begin() + good.size() / 2);
+    const std::vector<unsigned char> notPdf = {'h', 'e', 'l', 'l', 'o'};
+    const fs::path folder =
+        fs::temp_directory_path() / ("tessary-pdf-source-" + std::to_string(getpid()));
+    fs::create_directories(folder);
+    auto fileOf = [&](const char* name, const std::vector<unsigned char>& bytes) {
+        std::ofstream(folder / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        return folder / name;
+    };
+    auto sentenceOf = [](const pdf::PdfSource& source) -> std::string {
+        try {
+            pdf::Document::open(source);
+            return "";
+        } catch (const pdf::PdfError& e) {
+            return e.what();
+        }
+    };
+
+    const auto fromFile = pdf::Document::open(pdf::PdfSource::openFile(fileOf("good.pdf", good)));
+    const auto inMemory = pdf::Document::open(std::make_shared<std::vector<unsigned char>>(good));
+    ASSERT_EQ(fromFile->pageCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+        auto a = fromFile->page(i), m = inMemory->page(i);
+        const auto itemsA = a->textContent(), itemsM = m->textContent();
+        ASSERT_EQ(itemsA.size(), itemsM.size());
+        for (std::size_t k = 0; k < itemsA.size(); ++k) EXPECT_EQ(itemsA[k].str, itemsM[k].str);
+        EXPECT_EQ(operatorsOf(*a).size(), operatorsOf(*m).size());
+    }
+
+    const std::pair<std::vector<unsigned char>, const char*> refused[] = {
+        {cut, "cut"},
+        {notPdf, "not a PDF"},
+        {{}, "empty"},
+    };
+    for (const auto& [bytes, name] : refused) {
+        const std::string inMemorySentence =
+            sentenceOf(std::make_shared<std::vector<unsigned char>>(bytes));
+        EXPECT_FALSE(inMemorySentence.empty()) << name;
+        EXPECT_EQ(sentenceOf(pdf::PdfSource::openFile(fileOf("refused.pdf", bytes))),
+                  inMemorySentence)
+            << name;
+    }
+    for (const fs::path& unreadable : {folder / "missing.pdf", folder}) {
+        EXPECT_THROW(pdf::PdfSource::openFile(unreadable), pdf::PdfError) << unreadable;
+    }
+    fs::remove_all(folder);
 }
 
 TEST(PdfDocument, OperatorsStreamAndAConsumersErrorEndsTheStream) {
