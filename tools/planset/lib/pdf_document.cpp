@@ -140,8 +140,11 @@ std::string PdfBuilder::assemble() const {
         objects.push_back(o);
     }
 
-    // Dense drawing content compresses to about a third.
-    Writer writer(next - 1, 16384 + (compress_ ? contentBytes / 3 : contentBytes) + jpegBytes);
+    // Dense drawing content compresses to about a third; every object's dictionary and
+    // cross-reference entry take well under 1 KB. JPEG data is written as it is.
+    const std::size_t objectBytes = 1024 * static_cast<std::size_t>(next);
+    Writer writer(next - 1,
+                  16384 + (compress_ ? contentBytes / 3 : contentBytes) + objectBytes + jpegBytes);
     auto& out = writer.out();
     out += "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n";
 

@@ -63,11 +63,12 @@ int main(int argc, char** argv) {
         planset::PdfBuilder pdf;
         pdf.setTitle("HARBORSIDE CLINIC - RECORD DRAWINGS (SCANNED)");
         std::size_t expected = kFileOverhead;
+        std::string samples;
         for (;;) {
             const std::size_t sheet = pdf.pageCount();
+            planset::scanned::drawScan(samples, size, dpi, sheetSeed(sheet));
             std::string jpeg =
-                planset::greyJpeg(planset::scanned::scanSamples(size, dpi, sheetSeed(sheet)),
-                                  size.pixelsWide, size.pixelsHigh, quality);
+                planset::greyJpeg(samples, size.pixelsWide, size.pixelsHigh, quality);
             const std::size_t sheetBytes = jpeg.size() + kSheetOverhead;
             // Stop at the sheet count nearest the size asked for.
             if (sheet > 0 && expected + sheetBytes / 2 > target) break;

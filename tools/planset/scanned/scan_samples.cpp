@@ -182,17 +182,15 @@ ScanSize scanSize(int dpi) {
     return {static_cast<int>(kSheetInchesWide * dpi), static_cast<int>(kSheetInchesHigh * dpi)};
 }
 
-std::string scanSamples(ScanSize size, int dpi, std::uint64_t seed) {
+void drawScan(std::string& samples, ScanSize size, int dpi, std::uint64_t seed) {
     dense::Random random(seed);
-    std::string samples(static_cast<std::size_t>(size.pixelsWide) *
-                            static_cast<std::size_t>(size.pixelsHigh),
-                        '\0');
+    samples.resize(static_cast<std::size_t>(size.pixelsWide) *
+                   static_cast<std::size_t>(size.pixelsHigh));
     paper(samples, size, random);
     Sheet sheet(samples, size, dpi);
     borderAndTitleBlock(sheet, random);
     plan(sheet, random);
     notes(sheet, random);
-    return samples;
 }
 
 } // namespace planset::scanned

@@ -15,7 +15,8 @@ struct ScanSize {
 // A 34 × 22 in sheet scanned at `dpi` samples per inch.
 ScanSize scanSize(int dpi);
 
-// 8-bit grey samples of `size`, rows top to bottom, of a sheet drawn at `dpi`.
-std::string scanSamples(ScanSize size, int dpi, std::uint64_t seed);
+// 8-bit grey samples of `size`, rows top to bottom, of a sheet drawn at `dpi`, written over
+// `samples` (resized to fit): a set's sheets reuse one buffer.
+void drawScan(std::string& samples, ScanSize size, int dpi, std::uint64_t seed);
 
 } // namespace planset::scanned
