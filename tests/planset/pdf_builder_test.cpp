@@ -1,4 +1,5 @@
 // The fixture builder checked the way other tools read its files.
+#include "jpeg.hpp"
 #include "pdf_builder.hpp"
 
 #include "pdf/document.hpp"
@@ -10,8 +11,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <numbers>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -38,6 +41,14 @@ bool haveTool(const std::string& name) {
     return runCommand("command -v " + name).status == 0;
 }
 
+// A 40 × 30 grey ramp as JPEG.
+std::string sampleJpeg() {
+    std::string samples(40 * 30, '\0');
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = static_cast<char>(i % 40 * 6);
+    return planset::greyJpeg(samples, 40, 30, 80);
+}
+
 // One page of each feature the builder writes, so the tools see every kind of object.
 planset::PdfBuilder sampleDocument(bool compress) {
     planset::PdfBuilder pdf;
@@ -61,6 +72,7 @@ planset::PdfBuilder sampleDocument(bool compress) {
     sheet.fillColor({1, 0, 0});
     sheet.imageMask(2100, 200, 50, 50);
     sheet.form("BT /F1 9 Tf 0 0 Td (FORM NOTE) Tj ET", {1, 0, 0, 1, 300, 900});
+    sheet.jpegImage(1600, 500, 400, 300, 40, 30, sampleJpeg());
     auto& turned = pdf.addPage({1584, 2448, 90, 0, 0});
     turned.text(200, 200, 18, "ROTATED SHEET", 90);
     return pdf;
@@ -180,6 +192,25 @@ TEST(PdfBuilder, TextReadsBackWithPdftotext) {
     }
     const auto info = runCommand("pdfinfo -enc UTF-8 '" + path + "'");
     EXPECT_NE(info.output.find("Riverbend — Phase 2"), std::string::npos) << info.output;
+}
+
+TEST(PdfBuilder, JpegImageIsStoredAsItWasEncoded) {
+    if (!haveTool("pdfimages")) GTEST_SKIP() << "pdfimages not installed";
+    const auto path = writeTemp(sampleDocument(true), "planset_jpeg.pdf");
+    const auto prefix = (std::filesystem::path(testing::TempDir()) / "planset_jpeg").string();
+    const auto result = runCommand("pdfimages -j '" + path + "' '" + prefix + "'");
+    ASSERT_EQ(result.status, 0) << result.output;
+    std::vector<std::string> jpegs;
+    for (const auto& entry : std::filesystem::directory_iterator(testing::TempDir())) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with("planset_jpeg-") && entry.path().extension() == ".jpg") {
+            std::ifstream file(entry.path(), std::ios::binary);
+            jpegs.emplace_back(std::istreambuf_iterator<char>(file),
+                               std::istreambuf_iterator<char>());
+        }
+    }
+    ASSERT_EQ(jpegs.size(), 1u);
+    EXPECT_EQ(jpegs.front(), sampleJpeg());
 }
 
 TEST(PdfBuilder, SaveReportsAnUnwritablePath) {

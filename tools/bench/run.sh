@@ -1,16 +1,23 @@
 #!/usr/bin/env bash
 # Builds the release preset, generates the 300-sheet dense set (written by our PDF builder and
-# through Cairo) and runs every benchmark.
+# through Cairo), the 1,000- and 3,000-sheet dense sets and a 500 MiB set of scans, and runs
+# every benchmark.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 tools/setup.sh
 cmake --preset release >/dev/null
-cmake --build --preset release --target tessary planset-dense planset-dense-cairo example-planset bench-read-pages bench-detect bench-analyze bench-writers bench-site bench-run bench-overlay bench-walkthrough bench-service bench-compare ui
+cmake --build --preset release --target tessary planset-dense planset-dense-cairo example-planset bench-read-pages bench-detect bench-analyze bench-writers bench-site bench-run bench-overlay bench-walkthrough bench-service bench-compare bench-scale planset-scanned ui
 mkdir -p build/bench
 dense=build/bench/dense-300.pdf
 [ -f "$dense" ] || build/release/tools/planset/planset-dense "$dense"
 cairo=build/bench/dense-cairo-300.pdf
 [ -f "$cairo" ] || build/release/tools/planset/cairo/planset-dense-cairo "$cairo"
+dense1000=build/bench/dense-1000.pdf
+[ -f "$dense1000" ] || build/release/tools/planset/planset-dense "$dense1000" --sheets 1000
+dense3000=build/bench/dense-3000.pdf
+[ -f "$dense3000" ] || build/release/tools/planset/planset-dense "$dense3000" --sheets 3000
+scanned=build/bench/scanned-500.pdf
+[ -f "$scanned" ] || build/release/tools/planset/planset-scanned "$scanned" --megabytes 500
 (cd tools/bench/pdfjs && npm ci --no-audit --no-fund --silent)
 
 echo "== Page reading =="
@@ -50,6 +57,10 @@ build/release/tools/bench/bench-walkthrough build/release/cli/tessary "$dense" \
 echo
 echo "== The whole run =="
 build/release/tools/bench/bench-run build/release/cli/tessary assets/example/Lakeside-LotF.pdf "$dense"
+echo
+echo "== Scale: memory and time against the sheet count =="
+build/release/tools/bench/bench-scale build/release/cli/tessary --dense300 "$dense" \
+  --dense1000 "$dense1000" --dense3000 "$dense3000" --scanned "$scanned"
 echo
 # The overlays' first sheets: page 2 of the example's (1 index page), page 9 of the dense set's.
 echo "== The service: runs, listing, files and overlay tiles =="

@@ -96,13 +96,18 @@ void PageBuilder::paintImage(double x, double y, double w, double h, ImageSpec s
     content_ += "/Im";
     content_ += std::to_string(images_.size());
     content_ += " Do Q\n";
-    images_.push_back(spec);
+    images_.push_back(std::move(spec));
 }
 
 void PageBuilder::image(double x, double y, double w, double h, int pixelsWide, int pixelsHigh) {
     paintImage(x, y, w, h,
                {std::clamp(pixelsWide, 1, kMaxImageSide), std::clamp(pixelsHigh, 1, kMaxImageSide),
                 false});
+}
+
+void PageBuilder::jpegImage(double x, double y, double w, double h, int pixelsWide, int pixelsHigh,
+                            std::string jpeg) {
+    paintImage(x, y, w, h, {pixelsWide, pixelsHigh, false, std::move(jpeg)});
 }
 
 void PageBuilder::imageMask(double x, double y, double w, double h) {

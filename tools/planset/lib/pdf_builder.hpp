@@ -38,6 +38,11 @@ public:
                     Font font = Font::Helvetica);
     // An image XObject (generated greyscale pixels) painted to cover the rectangle.
     void image(double x, double y, double w, double h, int pixelsWide = 64, int pixelsHigh = 64);
+    // An 8-bit greyscale image whose samples are `jpeg`, a baseline JPEG of pixelsWide ×
+    // pixelsHigh samples (see jpeg.hpp), stored as it is (DCTDecode) and painted to cover the
+    // rectangle.
+    void jpegImage(double x, double y, double w, double h, int pixelsWide, int pixelsHigh,
+                   std::string jpeg);
     // The same as an inline image (BI … ID … EI).
     void inlineImage(double x, double y, double w, double h);
     // A 1-bit image mask painted with the current fill colour to cover the rectangle.
@@ -63,6 +68,7 @@ private:
     struct ImageSpec {
         int pixelsWide = 1, pixelsHigh = 1;
         bool mask = false;
+        std::string jpeg; // encoded samples; empty for generated ones
     };
     struct FormSpec {
         std::string ops;
@@ -101,6 +107,8 @@ public:
     void save(const std::string& path) const;
 
 private:
+    std::string assemble() const;
+
     std::vector<PageSetup> setups_;
     std::deque<PageBuilder> pages_;
     std::string title_;

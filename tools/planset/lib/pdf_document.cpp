@@ -40,12 +40,19 @@ public:
 
     // A stream object; `dict` holds the entries other than /Length and /Filter.
     void stream(int object, std::string_view dict, std::string_view data, bool compress) {
-        std::string packed;
-        if (compress) packed = detail::deflateBytes(data);
-        const std::string_view body = compress ? std::string_view(packed) : data;
+        if (compress)
+            encodedStream(object, dict, detail::deflateBytes(data), "FlateDecode");
+        else
+            encodedStream(object, dict, data, "");
+    }
+
+    // A stream whose data is already encoded with `filter` (none when empty).
+    void encodedStream(int object, std::string_view dict, std::string_view body,
+                       std::string_view filter) {
         begin(object);
-        fmt::format_to(std::back_inserter(out_), "<< {}/Length {}{} >>\nstream\n", dict,
-                       body.size(), compress ? " /Filter /FlateDecode" : "");
+        fmt::format_to(std::back_inserter(out_), "<< {}/Length {}", dict, body.size());
+        if (!filter.empty()) fmt::format_to(std::back_inserter(out_), " /Filter /{}", filter);
+        out_ += " >>\nstream\n";
         out_ += body;
         out_ += "\nendstream\n";
         end();
@@ -109,13 +116,20 @@ PageBuilder& PdfBuilder::addPage(const PageSetup& setup) {
 }
 
 std::vector<unsigned char> PdfBuilder::build() const {
+    const std::string out = assemble();
+    return {out.begin(), out.end()};
+}
+
+std::string PdfBuilder::assemble() const {
     int next = kFirstFontObject + static_cast<int>(detail::kAllFonts.size());
     const int infoObject = title_.empty() ? 0 : next++;
     std::vector<PageObjects> objects;
     objects.reserve(pages_.size());
-    std::size_t contentBytes = 0;
+    std::size_t contentBytes = 0, jpegBytes = 0;
     for (const auto& page : pages_) {
         contentBytes += page.content_.size();
+        for (const auto& image : page.images_)
+            jpegBytes += image.jpeg.size();
         PageObjects o;
         o.page = next++;
         o.content = next++;
@@ -126,8 +140,11 @@ std::vector<unsigned char> PdfBuilder::build() const {
         objects.push_back(o);
     }
 
-    // Dense drawing content compresses to about a third.
-    Writer writer(next - 1, 16384 + (compress_ ? contentBytes / 3 : contentBytes));
+    // Dense drawing content compresses to about a third; every object's dictionary and
+    // cross-reference entry take well under 1 KB. JPEG data is written as it is.
+    const std::size_t objectBytes = 1024 * static_cast<std::size_t>(next);
+    Writer writer(next - 1,
+                  16384 + (compress_ ? contentBytes / 3 : contentBytes) + objectBytes + jpegBytes);
     auto& out = writer.out();
     out += "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n";
 
@@ -205,6 +222,11 @@ std::vector<unsigned char> PdfBuilder::build() const {
                            : fmt::format("/Type /XObject /Subtype /Image /Width {} /Height {} "
                                          "/ColorSpace /DeviceGray /BitsPerComponent 8 ",
                                          w, h);
+            if (!image.jpeg.empty()) {
+                writer.encodedStream(o.firstImage + static_cast<int>(i), dict, image.jpeg,
+                                     "DCTDecode");
+                continue;
+            }
             const std::string samples = image.mask ? detail::maskBits(w, h, imageSeed(p, i))
                                                    : detail::greyPixels(w, h, imageSeed(p, i));
             writer.stream(o.firstImage + static_cast<int>(i), dict, samples, compress_);
@@ -224,14 +246,14 @@ std::vector<unsigned char> PdfBuilder::build() const {
     }
 
     writer.finish(infoObject);
-    return {out.begin(), out.end()};
+    return std::move(out);
 }
 
+// Written straight from the assembled text: a set of hundreds of MB is not copied once more.
 void PdfBuilder::save(const std::string& path) const {
-    const std::vector<unsigned char> bytes = build();
+    const std::string bytes = assemble();
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     file.close();
     if (!file) throw std::runtime_error("cannot write PDF file: " + path);
 }
