@@ -17,6 +17,8 @@ public:
     PdfSource() = default;
     // Bytes in memory, shared and never modified.
     PdfSource(std::shared_ptr<const std::vector<unsigned char>> bytes); // NOLINT: implicit
+    PdfSource(std::shared_ptr<std::vector<unsigned char>> bytes) // NOLINT: implicit
+        : PdfSource(std::shared_ptr<const std::vector<unsigned char>>(std::move(bytes))) {}
     // Bytes an owner holds (a vector, a file mapped read-only).
     PdfSource(HeldBytes bytes); // NOLINT: implicit
     // The file opened for reading; later changes to its name do not reach the readers. Throws

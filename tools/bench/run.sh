@@ -65,7 +65,7 @@ echo
 # The overlays' first sheets: page 2 of the example's (1 index page), page 9 of the dense set's.
 echo "== The service: runs, listing, files and overlay tiles =="
 build/release/tools/bench/bench-service build/release/cli/tessary assets/example/Lakeside-LotF.pdf \
-  build/bench/example-run/Overlay.pdf 2 build/bench/dense-run/Overlay.pdf 9
+  build/bench/example-run/Overlay.pdf 2 build/bench/dense-run/Overlay.pdf 9 "$scanned"
 echo
 echo "== Overlay viewer in the browser (dense set) =="
 tools/bench/viewer_speed.sh "$dense"

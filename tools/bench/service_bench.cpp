@@ -2,9 +2,10 @@
 // through the service against `tessary run` (best of 2 alternating rounds each); listing 1,000
 // stored plan sets of 3 versions (each with the example's full result, without its site model)
 // and a 50 MB file download against the example's analysis; an overlay tile at scale 8 against
-// MuPDF drawing the whole page at scale 8.
-// Usage: bench-service TESSARY EXAMPLE.pdf EXAMPLE-OVERLAY.pdf PAGE DENSE-OVERLAY.pdf PAGE, each
-// PAGE the overlay's first sheet (after its index pages).
+// MuPDF drawing the whole page at scale 8; with a large scanned set, the service's peak memory
+// through its upload and run against the set's size.
+// Usage: bench-service TESSARY EXAMPLE.pdf EXAMPLE-OVERLAY.pdf PAGE DENSE-OVERLAY.pdf PAGE
+//        [SCANNED.pdf], each PAGE the overlay's first sheet (after its index pages).
 #include <curl/curl.h>
 #include <fmt/format.h>
 #include <httplib.h>
@@ -83,6 +84,7 @@ public:
     }
     const fs::path& data() const { return data_; }
     int port() const { return port_; }
+    pid_t pid() const { return pid_; }
     // The CPU time of the service so far, with that of the workers it has waited for.
     double cpuSeconds() const {
         std::ifstream in("/proc/" + std::to_string(pid_) + "/stat");
@@ -181,6 +183,46 @@ double serviceRun(httplib::Client& c, const httplib::Headers& bearer, const std:
     return seconds;
 }
 
+// The service's own peak memory so far (its high-water mark), MiB.
+double peakMiB(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+    throw std::runtime_error("the service's memory could not be read");
+}
+
+// A large plan set through a fresh service: uploaded from its file as it is read, run and
+// delivered; the service's peak against half the file's size plus 300 MiB.
+void scannedThroughService(const std::string& tessary, const fs::path& folder, const fs::path& planSet) {
+    Service service(tessary, folder);
+    const auto [bearer, account] = service.signIn("scanned@example.com");
+    auto c = service.client();
+    const auto size = static_cast<std::size_t>(fs::file_size(planSet));
+    std::ifstream in(planSet, std::ios::binary);
+    std::vector<char> piece(1 << 20);
+    const auto start = std::chrono::steady_clock::now();
+    auto started = c.Post(
+        "/engine/runs?fileName=" + planSet.filename().string(), bearer, size,
+        [&](std::size_t, std::size_t, httplib::DataSink& sink) {
+            in.read(piece.data(), static_cast<std::streamsize>(piece.size()));
+            if (in.gcount() > 0) sink.write(piece.data(), static_cast<std::size_t>(in.gcount()));
+            if (in.gcount() <= 0) sink.done();
+            return true;
+        },
+        "application/pdf");
+    if (!started || started->status != 202) throw std::runtime_error("the service refused the scanned set");
+    auto events = c.Get("/engine/runs/" + Json::parse(started->body)["run"].get<std::string>() + "/events", bearer);
+    const double seconds = secondsSince(start);
+    if (!events || events->body.find("\"delivered\":true") == std::string::npos)
+        throw std::runtime_error("the scanned set's run was not delivered");
+    const double peak = peakMiB(service.pid());
+    const double bound = 0.5 * static_cast<double>(size) / (1 << 20) + 300;
+    fmt::print("scanned set ({:.0f} MiB) uploaded and run: {:8.2f} s\n", static_cast<double>(size) / (1 << 20), seconds);
+    fmt::print("  service peak {:.0f} MiB / (0.5 x file + 300 MiB = {:.0f}): {:.3f} (goal <= 1)\n\n", peak, bound,
+               peak / bound);
+}
+
 // MuPDF drawing the whole page at the scale, in bands of at most kMostRasterPixels.
 double wholePageSeconds(const FileBytes& overlay, int page, double scale) {
     const auto renderer = pdf::PageRenderer::open(overlay);
@@ -217,13 +259,16 @@ std::pair<double, double> tileSeconds(httplib::Client& c, const httplib::Headers
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 7) {
-        std::fprintf(stderr, "usage: %s TESSARY EXAMPLE.pdf EXAMPLE-OVERLAY.pdf PAGE DENSE-OVERLAY.pdf PAGE\n", argv[0]);
+    if (argc != 7 && argc != 8) {
+        std::fprintf(stderr,
+                     "usage: %s TESSARY EXAMPLE.pdf EXAMPLE-OVERLAY.pdf PAGE DENSE-OVERLAY.pdf PAGE [SCANNED.pdf]\n",
+                     argv[0]);
         return 2;
     }
     const std::string tessary = argv[1], example = argv[2];
     const fs::path folder = fs::temp_directory_path() / ("tessary-bench-service-" + std::to_string(getpid()));
     try {
+        if (argc == 8) scannedThroughService(tessary, folder / "scanned", argv[7]);
         Service service(tessary, folder);
         const auto [bearer, account] = service.signIn("bench@example.com");
         auto c = service.client();

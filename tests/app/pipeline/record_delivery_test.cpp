@@ -90,7 +90,9 @@ TEST(RecordDelivery, DeliveredOnlyWhenTheAnswerSaysOkExactlyTrue) {
         EXPECT_EQ(outcome.answer.fields, c.answer.fields) << c.what;
         ASSERT_EQ(outcome.set.versions.size(), 1u) << c.what;
         EXPECT_EQ(Json(outcome.set.versions[0]), Json(outcome.version)) << c.what;
-        EXPECT_EQ(outcome.bytes, pending.bytes) << c.what;
+        ASSERT_EQ(outcome.bytes.size(), pending.bytes.size()) << c.what;
+        for (const auto& [name, bytes] : pending.bytes)
+            EXPECT_EQ(outcome.bytes.at(name).bytes(), bytes.bytes()) << c.what << " " << name;
         ASSERT_EQ(delivery.sent.size(), 1u);
         EXPECT_EQ(delivery.sent[0]["plan_set_id"], "set-1");
         EXPECT_EQ(delivery.sent[0]["version"], 1);

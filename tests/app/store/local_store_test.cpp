@@ -213,9 +213,9 @@ TEST(LocalStore, OpenedFilesAreWrittenOutWholeInPiecesAndMappedFilesHoldTheBytes
         ASSERT_TRUE(mapped.has_value());
         EXPECT_EQ(std::string(mapped->bytes.begin(), mapped->bytes.end()), bytes) << size;
         // A file a run wrote is stored from the file, a piece at a time.
-        const std::filesystem::path written = dir.path() / "written";
-        std::ofstream(written, std::ios::binary) << bytes;
-        store.putFile("p2/v1/Overlay.pdf", Deliverable::file(written));
+        const std::filesystem::path runFile = dir.path() / "run file";
+        std::ofstream(runFile, std::ios::binary) << bytes;
+        store.putFile("p2/v1/Overlay.pdf", Deliverable::file(runFile));
         EXPECT_EQ(textOf(store.getFile("p2/v1/Overlay.pdf")), bytes) << size;
     }
     const auto blob = store.openFile("p1/v1/Overlay.pdf");
