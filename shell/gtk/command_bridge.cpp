@@ -1,6 +1,5 @@
 #include "command_bridge.hpp"
 
-#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -15,6 +14,8 @@ namespace tessary::shell {
 namespace fs = std::filesystem;
 
 namespace {
+
+using GBytesPtr = std::unique_ptr<guchar, GFree>;
 
 constexpr const char* kHandler = "tessary";
 constexpr const char* kRefused = "Refused.";
@@ -39,12 +40,10 @@ std::optional<fs::path> pathProperty(JSCValue* object) {
     return path;
 }
 
-JSCValue* bytesValue(JSCContext* context, const std::string& bytes) {
-    JSCValue* array = jsc_value_new_typed_array(context, JSC_TYPED_ARRAY_UINT8, bytes.size());
-    gsize length = 0;
-    if (void* data = jsc_value_typed_array_get_data(array, &length); data && length == bytes.size())
-        std::memcpy(data, bytes.data(), bytes.size());
-    return array;
+// Bytes cross the bridge as base64 text: its messages carry typed arrays as plain objects.
+JSCValue* base64Value(JSCContext* context, const std::string& bytes) {
+    const GCharPtr text(g_base64_encode(reinterpret_cast<const guchar*>(bytes.data()), bytes.size()));
+    return jsc_value_new_string(context, text.get());
 }
 
 void replyValue(WebKitScriptMessageReply* reply, JSCValue* value) {
@@ -157,12 +156,11 @@ void CommandBridge::answer(const std::string& op, JSCValue* args, WebKitScriptMe
     }
     if (op == "write_file") {
         const std::optional<fs::path> file = pathProperty(args);
-        const GObjectPtr<JSCValue> bytes = property(args, "bytes");
-        if (!file || !bytes || !jsc_value_is_typed_array(bytes.get()) || !scope_.mayWriteFile(*file))
-            throw std::runtime_error(kRefused);
+        const std::optional<std::string> base64 = stringProperty(args, "base64");
+        if (!file || !base64 || !scope_.mayWriteFile(*file)) throw std::runtime_error(kRefused);
         gsize length = 0;
-        const void* data = jsc_value_typed_array_get_data(bytes.get(), &length);
-        writeWholeFile(*file, data, length);
+        const GBytesPtr data(g_base64_decode(base64->c_str(), &length));
+        writeWholeFile(*file, data.get(), length);
         return replyNull(reply, context);
     }
     if (op == "save_dialog") {
@@ -198,9 +196,9 @@ void CommandBridge::answer(const std::string& op, JSCValue* args, WebKitScriptMe
         if (!in.eof() && !in) throw std::runtime_error("The file " + file.filename().string() + " could not be read.");
         JSCValue* opened = jsc_value_new_object(context, nullptr, nullptr);
         const GObjectPtr<JSCValue> name(jsc_value_new_string(context, file.filename().c_str()));
-        const GObjectPtr<JSCValue> data(bytesValue(context, bytes));
+        const GObjectPtr<JSCValue> data(base64Value(context, bytes));
         jsc_value_object_set_property(opened, "name", name.get());
-        jsc_value_object_set_property(opened, "bytes", data.get());
+        jsc_value_object_set_property(opened, "base64", data.get());
         return replyValue(reply, opened);
     }
     throw std::runtime_error(kRefused);

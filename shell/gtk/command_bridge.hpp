@@ -3,10 +3,11 @@
 // script injected into its top frame only; each message carries a key only that script knows, and
 // the view must be showing the own origin, so a page or frame of any other origin gets refusals.
 //
-// Commands: deliverables_dir; make_folder {path}; write_file {path, bytes} (inside the
+// Commands: deliverables_dir; make_folder {path}; write_file {path, base64} (inside the
 // deliverables root, or a file chosen in a save dialog); save_dialog {name} → path or null;
 // reveal {path} (inside the deliverables root); open_url {url} (http, https, mailto, tel);
-// take_opened_file → {name, bytes} or null (a PDF opened with the app). Anything else is refused.
+// take_opened_file → {name, base64} or null (a PDF opened with the app). Anything else is
+// refused. Bytes travel as base64 text: the bridge's messages carry typed arrays as plain objects.
 #pragma once
 
 #include <webkit2/webkit2.h>

@@ -44,7 +44,7 @@ async function reloaded() {
   return session.script("return window.__sameDocument !== true && document.readyState === 'complete';");
 }
 
-function bridgeCall(op, args, key) {
+async function bridgeCall(op, args, key) {
   return session.asyncScript(
     `const [op, args, key, done] = arguments;
      const handler = window.webkit?.messageHandlers?.tessary;
@@ -52,7 +52,9 @@ function bridgeCall(op, args, key) {
      const call = key === null ? window.tessaryShell.call(op, args) : handler.postMessage({ op, args, key });
      call.then((value) => done({ value: value ?? null }), (e) => done({ error: String(e?.message ?? e) }));`,
     op, args, key,
-  );
+  ).catch((e) => {
+    throw new Error(`${op} ${JSON.stringify(args)}: ${e.message}`);
+  });
 }
 
 function accessToken() {
@@ -87,7 +89,7 @@ describe("the desktop window", () => {
     await session.type(await session.find("input[name=organization]"), "Reyes Sitework");
     await session.type(await session.find("input[name=email]"), "dana@example.com");
     await clickButton("Send my link");
-    const [link] = await until(() => app.outboxLinks().filter(Boolean), "the mailed link");
+    const link = await until(() => app.outboxLinks()[0], "the mailed link");
     assert.match(link, /^tessary:\/\/welcome\?t=[0-9a-f]+&account=/);
     assert.equal(app.launch([link]), 0);
     await until(async () => (await loadedAddress()).startsWith(`${app.origin}/welcome?t=`), "the welcome address");
@@ -98,6 +100,10 @@ describe("the desktop window", () => {
     await clickButton("Open Lakeside Lot F");
     await until(() => session.script("return document.querySelector('.run') !== null;"), "the run view");
     await until(() => session.script("return document.querySelector('.files') !== null;"), "the delivered version", RUN_TIMEOUT_MS);
+    // The picture: the tour put away, the overlay's first page drawn.
+    if (await button("Done")) await clickButton("Done");
+    await until(() => session.script("return document.querySelectorAll('.viewer__tile').length > 0;"), "the overlay's tiles");
+    await new Promise((resolve) => setTimeout(resolve, 1500));
     writeFileSync(join(docs, "desktop-workspace.png"), await session.screenshot());
   });
 
@@ -199,7 +205,7 @@ describe("the command bridge", () => {
   const everyCommand = [
     ["deliverables_dir", {}],
     ["make_folder", { path: "/tmp/tessary-bridge-made" }],
-    ["write_file", { path: "/tmp/tessary-bridge-written", bytes: new Uint8Array([1]) }],
+    ["write_file", { path: "/tmp/tessary-bridge-written", base64: "AQ==" }],
     ["save_dialog", { name: "x.pdf" }],
     ["reveal", { path: "/tmp" }],
     ["open_url", { url: "https://example.com/" }],
@@ -255,14 +261,14 @@ describe("the command bridge", () => {
     assert.equal(root, app.documents);
     mkdirSync(join(app.home, "elsewhere"));
     symlinkSync(join(app.home, "elsewhere"), join(root, "link-out"));
-    const bytes = new Uint8Array([116, 101, 115, 116]);
+    const base64 = Buffer.from("test").toString("base64");
     const refused = [
-      ["write_file", { path: join(app.home, ".bashrc"), bytes }],
-      ["write_file", { path: join(root, "..", "escape.txt"), bytes }],
-      ["write_file", { path: join(root, "link-out", "escape.txt"), bytes }],
-      ["write_file", { path: "relative.txt", bytes }],
-      ["write_file", { path: root, bytes }],
-      ["write_file", { path: join(root, "not-bytes.txt"), bytes: "text" }],
+      ["write_file", { path: join(app.home, ".bashrc"), base64 }],
+      ["write_file", { path: join(root, "..", "escape.txt"), base64 }],
+      ["write_file", { path: join(root, "link-out", "escape.txt"), base64 }],
+      ["write_file", { path: "relative.txt", base64 }],
+      ["write_file", { path: root, base64 }],
+      ["write_file", { path: join(root, "not-text.txt"), base64: [1, 2] }],
       ["make_folder", { path: join(app.home, "outside") }],
       ["make_folder", { path: join(root, "..", "..", "up") }],
       ["reveal", { path: app.home }],
@@ -283,13 +289,13 @@ describe("the command bridge", () => {
     const folder = await session.asyncScript(
       `const done = arguments[0];
        const call = window.tessaryShell.call;
-       call('deliverables_dir').then(async (root) => {
-         const folder = root + '/Lot 7 North South Phase 2/v1';
+       (async () => {
+         const folder = (await call('deliverables_dir')) + '/Lot 7 North South Phase 2/v1';
          await call('make_folder', { path: folder });
-         await call('write_file', { path: folder + '/Summary.pdf', bytes: new Uint8Array([37, 80, 68, 70]) });
-         await call('write_file', { path: folder + '/Summary.pdf', bytes: new Uint8Array([37, 80]) });
-         done(folder);
-       }, (e) => done('failed ' + e.message));`,
+         await call('write_file', { path: folder + '/Summary.pdf', base64: btoa('%PDF') });
+         await call('write_file', { path: folder + '/Summary.pdf', base64: btoa('%P') });
+         return folder;
+       })().then(done, (e) => done('failed: ' + e.message));`,
     );
     assert.equal(readFileSync(join(folder, "Summary.pdf"), "latin1"), "%P");
   });

@@ -10,8 +10,20 @@ function shell(): ShellBridge {
   return (window as unknown as { tessaryShell: ShellBridge }).tessaryShell;
 }
 
-async function bytesOf(data: Uint8Array | Blob): Promise<Uint8Array> {
-  return data instanceof Blob ? new Uint8Array(await data.arrayBuffer()) : data;
+// Bytes cross the bridge as base64 text (its messages carry typed arrays as plain objects).
+async function base64Of(data: Uint8Array | Blob): Promise<string> {
+  const blob = data instanceof Blob ? data : new Blob([data as BlobPart]);
+  const address = await new Promise<string>((resolve, reject) => {
+    const reader = new FileReader();
+    reader.onload = () => resolve(reader.result as string);
+    reader.onerror = () => reject(reader.error ?? new Error("The file could not be read."));
+    reader.readAsDataURL(blob);
+  });
+  return address.slice(address.indexOf(",") + 1);
+}
+
+async function blobOf(base64: string, type: string): Promise<Blob> {
+  return (await fetch(`data:${type};base64,${base64}`)).blob();
 }
 
 export async function deliverablesDir(): Promise<string> {
@@ -26,7 +38,8 @@ export async function writeDeliverablesFolder(
   const root = await deliverablesDir();
   const folder = versionFolderPath(root, planSetName, n);
   await shell().call("make_folder", { path: folder });
-  for (const file of files) await shell().call("write_file", { path: joinPath(folder, file.name), bytes: file.bytes });
+  for (const file of files)
+    await shell().call("write_file", { path: joinPath(folder, file.name), base64: await base64Of(file.bytes) });
   return folder;
 }
 
@@ -37,12 +50,12 @@ export async function revealFolder(path: string): Promise<void> {
 export async function saveFile(fileName: string, data: Uint8Array | Blob): Promise<void> {
   const path = (await shell().call("save_dialog", { name: fileName })) as string | null;
   if (path === null) return;
-  await shell().call("write_file", { path, bytes: await bytesOf(data) });
+  await shell().call("write_file", { path, base64: await base64Of(data) });
 }
 
 // The next PDF the app was asked to open, or nothing.
 export async function takeOpenedFile(): Promise<File | null> {
-  const opened = (await shell().call("take_opened_file")) as { name: string; bytes: Uint8Array } | null;
+  const opened = (await shell().call("take_opened_file")) as { name: string; base64: string } | null;
   if (!opened) return null;
-  return new File([opened.bytes as BlobPart], opened.name, { type: "application/pdf" });
+  return new File([await blobOf(opened.base64, "application/pdf")], opened.name, { type: "application/pdf" });
 }
