@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <stdexcept>
 
 #include "app/ids/random_ids.hpp"
 #include "gobject_ptr.hpp"

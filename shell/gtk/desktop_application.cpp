@@ -1,8 +1,11 @@
 #include "desktop_application.hpp"
 
+#include <glib-unix.h>
 #include <gtk/gtk.h>
 
 #include <algorithm>
+#include <cctype>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -120,6 +123,28 @@ int onCommandLine(GApplication*, GApplicationCommandLine* line, gpointer data) {
     return 0;
 }
 
+// SIGINT or SIGTERM: the window closes; a run in progress still finishes and records its delivery
+// before the process ends.
+gboolean quitOnSignal(gpointer application) {
+    g_application_quit(G_APPLICATION(application));
+    return G_SOURCE_CONTINUE;
+}
+
+// Whether an instance already owns the application's name on the session bus, so this start
+// will only hand its arguments over (and needs no display).
+bool instanceRunning() {
+    const GObjectPtr<GDBusConnection> bus(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr));
+    if (!bus) return false;
+    GVariant* answer = g_dbus_connection_call_sync(
+        bus.get(), "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "NameHasOwner",
+        g_variant_new("(s)", kApplicationId), G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
+    if (!answer) return false;
+    gboolean owned = FALSE;
+    g_variant_get(answer, "(b)", &owned);
+    g_variant_unref(answer);
+    return owned;
+}
+
 GtkApplication* newApplication(GApplicationFlags extra) {
     return gtk_application_new(kApplicationId, GApplicationFlags(G_APPLICATION_HANDLES_COMMAND_LINE | extra));
 }
@@ -127,6 +152,13 @@ GtkApplication* newApplication(GApplicationFlags extra) {
 } // namespace
 
 int runDesktopApplication(int argc, char** argv) {
+    const bool automation = std::any_of(argv + 1, argv + argc, [](const char* a) { return std::string(a) == kAutomationFlag; });
+    // A first instance needs a display; GTK would end the process with its own words when it
+    // registers without one.
+    if ((automation || !instanceRunning()) && !gtk_init_check(nullptr, nullptr)) {
+        failToStart("no display to show the window on");
+        return 1;
+    }
     Application app;
     app.gtk = newApplication(G_APPLICATION_DEFAULT_FLAGS);
     GError* error = nullptr;
@@ -136,19 +168,14 @@ int runDesktopApplication(int argc, char** argv) {
         g_object_unref(app.gtk);
         return 1;
     }
-    const bool remote = g_application_get_is_remote(G_APPLICATION(app.gtk));
-    const bool automation = std::any_of(argv + 1, argv + argc, [](const char* a) { return std::string(a) == kAutomationFlag; });
-    if (remote && automation) {
+    if (g_application_get_is_remote(G_APPLICATION(app.gtk)) && automation) {
         // A driven window stands on its own beside a running instance rather than forwarding.
         g_object_unref(app.gtk);
         app.gtk = newApplication(G_APPLICATION_NON_UNIQUE);
     }
-    if ((!remote || automation) && !gtk_init_check(nullptr, nullptr)) {
-        failToStart("no display to show the window on");
-        g_object_unref(app.gtk);
-        return 1;
-    }
     g_signal_connect(app.gtk, "command-line", G_CALLBACK(onCommandLine), &app);
+    g_unix_signal_add(SIGINT, quitOnSignal, app.gtk);
+    g_unix_signal_add(SIGTERM, quitOnSignal, app.gtk);
     const int status = g_application_run(G_APPLICATION(app.gtk), argc, argv);
     app.running.window.reset();
     app.running.bridge.reset();

@@ -3,12 +3,13 @@
 // launches, links and PDFs opened with the app, and the command bridge's refusals.
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
+import { spawnSync } from "node:child_process";
 import { createHash } from "node:crypto";
 import { existsSync, mkdirSync, readFileSync, symlinkSync, writeFileSync } from "node:fs";
 import { createServer } from "node:http";
 import { join } from "node:path";
 import { pathToFileURL } from "node:url";
-import { startDesktopApp } from "./desktop_app.mjs";
+import { program, startDesktopApp } from "./desktop_app.mjs";
 import { smallPdf } from "./small_pdf.mjs";
 import { until } from "./webdriver.mjs";
 
@@ -298,5 +299,23 @@ describe("the command bridge", () => {
        })().then(done, (e) => done('failed: ' + e.message));`,
     );
     assert.equal(readFileSync(join(folder, "Summary.pdf"), "latin1"), "%P");
+  });
+});
+
+describe("a start that cannot succeed", () => {
+  test("says so in one line on stderr and ends with status 1", () => {
+    const blocker = join(app.root, "not-a-folder");
+    writeFileSync(blocker, "");
+    // Without a session bus every start is a first instance, so each meets its own failure.
+    const alone = { ...app.env, DBUS_SESSION_BUS_ADDRESS: "disabled:" };
+    const cases = [
+      { why: "no display", env: { ...alone, DISPLAY: "", WAYLAND_DISPLAY: "" } },
+      { why: "no data folder", env: { ...alone, HOME: join(blocker, "home") } },
+    ];
+    for (const { why, env } of cases) {
+      const answer = spawnSync(program, [], { env, encoding: "utf8", timeout: 30_000 });
+      assert.equal(answer.status, 1, why);
+      assert.match(answer.stderr, /^error while running the Verdane shell/m, why);
+    }
   });
 });
