@@ -4,7 +4,9 @@ set -euo pipefail
 build="$1"
 out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
-(cd "$build" && cpack -G DEB -B "$out" >/dev/null)
+# zstd instead of the package's gzip: the sanitizer builds' programs are large, and only the
+# contents and dependencies are checked here.
+(cd "$build" && cpack -G DEB -D CPACK_DEBIAN_COMPRESSION_TYPE=zstd -B "$out" >/dev/null)
 deb="$(ls "$out"/tessary_*.deb)"
 contents="$(dpkg-deb -c "$deb")"
 for file in \
