@@ -83,24 +83,29 @@ function commandLine(pid) {
   }
 }
 
-// The first process whose command line satisfies `wanted`.
-function processWhere(wanted) {
-  for (const pid of parents().keys()) if (wanted(commandLine(pid), pid)) return pid;
-  throw new Error("no such process");
+// The processes whose command lines satisfy `wanted`.
+function processesWhere(wanted) {
+  return [...parents().keys()].filter((pid) => wanted(commandLine(pid), pid));
+}
+
+function pssMiB(pid) {
+  try {
+    return Number(/^Pss:\s+(\d+)/m.exec(readFileSync(`/proc/${pid}/smaps_rollup`, "utf8"))[1]) / 1024;
+  } catch {
+    return 0;
+  }
 }
 
 // The proportional set size, in MiB, of a process and all its descendants.
 function treePssMiB(pid) {
   const parentOf = parents();
-  let kib = 0;
+  let mib = 0;
   const visit = (p) => {
-    try {
-      kib += Number(/^Pss:\s+(\d+)/m.exec(readFileSync(`/proc/${p}/smaps_rollup`, "utf8"))[1]);
-    } catch {}
+    mib += pssMiB(p);
     for (const [child, parent] of parentOf) if (parent === p) visit(child);
   };
   visit(pid);
-  return kib / 1024;
+  return mib;
 }
 
 async function signUp(origin, data, email) {
@@ -147,9 +152,15 @@ async function exampleRunIn(session, origin) {
   await until(() => session.script("return document.querySelector('.app') !== null;"), "the workspace", 60_000);
   const button = await until(() => session.script(
     "return [...document.querySelectorAll('button')].find((b) => b.textContent.trim() === 'Open Lakeside Lot F') ?? null;"), "the example");
+  // Waited for inside the page, so no polling from outside adds to the run's time.
+  await session.call("POST", "/timeouts", { script: 600_000 });
   const started = performance.now();
   await session.click(Object.values(button)[0]);
-  await until(() => session.script("return document.querySelector('.files') !== null;"), "delivery", 600_000);
+  await session.asyncScript(`const done = arguments[0];
+    if (document.querySelector('.files')) return done();
+    new MutationObserver((_, observer) => {
+      if (document.querySelector('.files')) { observer.disconnect(); done(); }
+    }).observe(document.body, { childList: true, subtree: true });`);
   return (performance.now() - started) / 1000;
 }
 
@@ -169,7 +180,7 @@ async function desktopRun() {
     const seconds = await exampleRunIn(session, origin);
     await new Promise((resolve) => setTimeout(resolve, 2000));
     const parentOf = parents();
-    const app = processWhere((args, pid) => parentOf.get(pid) === driver.pid && args[0] === desktop);
+    const [app] = processesWhere((args, pid) => parentOf.get(pid) === driver.pid && args[0] === desktop);
     return { seconds, memory: treePssMiB(app) };
   } finally {
     await session.quit().catch(() => {});
@@ -196,10 +207,9 @@ async function chromiumRun() {
     await page.locator(".files").waitFor({ timeout: 600_000 });
     const seconds = (performance.now() - started) / 1000;
     await page.waitForTimeout(2000);
-    // The browser's own main process (Playwright's driver, its parent, is not counted).
-    const browserPid = processWhere((args) => args[0].endsWith("/chromium") && args.some((a) => a.includes(home.root)) &&
-      !args.some((a) => a.startsWith("--type=")));
-    return { seconds, memory: treePssMiB(browserPid), serveMemory: treePssMiB(service.child.pid) };
+    // Every process of this browser names its profile (Playwright's own driver is not counted).
+    const browserProcesses = processesWhere((args) => args[0]?.includes("chromium") && args.some((a) => a.includes(home.root)));
+    return { seconds, memory: browserProcesses.reduce((sum, pid) => sum + pssMiB(pid), 0), serveMemory: treePssMiB(service.child.pid) };
   } finally {
     await browser.close();
     await stop(service.child);
@@ -214,6 +224,7 @@ console.log(`Cold start to the painted sign-in screen (median of ${ROUNDS}): tes
   ` ratio ${fmt(start.desktop / start.chromium)} (at most 1.5)`);
 const cli = await cliRun();
 const app = await desktopRun();
+console.log(`Desktop window: example run ${fmt(app.seconds)} s, ${app.memory.toFixed(0)} MiB after it; tessary run ${fmt(cli)} s`);
 const web = await chromiumRun();
 console.log(`Example run: desktop window ${fmt(app.seconds)} s, tessary run ${fmt(cli)} s; ratio ${fmt(app.seconds / cli)} (at most 1.05);` +
   ` in Chromium ${fmt(web.seconds)} s`);
