@@ -108,9 +108,14 @@ describe("the desktop window", () => {
     writeFileSync(join(docs, "desktop-workspace.png"), await session.screenshot());
   });
 
+  test("a run that ends while the window has focus shows no notification", async () => {
+    assert.equal(await session.script("return document.hasFocus();"), true);
+    assert.deepEqual(app.notifications(), []);
+  });
+
   test("Reveal deliverables shows the version's folder in the file manager", async () => {
     await clickButton("Reveal deliverables");
-    const [call] = await until(() => app.reveals(), "the file manager's ShowItems");
+    const call = await until(() => app.reveals()[0], "the file manager's ShowItems");
     assert.deepEqual(call, { method: "ShowItems", uris: [pathToFileURL(join(app.documents, "Lakeside Lot F", "v1")).href] });
   });
 
@@ -172,7 +177,7 @@ describe("the desktop window", () => {
     }
   });
 
-  test("a PDF opened with the running app starts a run of that file", async () => {
+  test("a PDF opened with the running app starts a run of that file; its end, away from the window, is notified", async () => {
     await session.get(`${app.origin}/`);
     await until(() => session.script("return document.querySelector('.app') !== null;"), "the workspace");
     writeFileSync(join(app.root, "Open With Check.pdf"), smallPdf("OPEN WITH CHECK"));
@@ -181,7 +186,12 @@ describe("the desktop window", () => {
       () => session.script("return document.querySelector('.run__title')?.textContent ?? document.querySelector('.rail')?.textContent.includes('Open With Check');"),
       "the run of the opened file",
     );
-    await until(() => session.script("return document.querySelector('.run') === null;"), "the run's end", RUN_TIMEOUT_MS);
+    await session.minimize();
+    const notice = await until(() => app.notifications()[0], "the run's notification", RUN_TIMEOUT_MS);
+    assert.equal(notice.summary, "Tessary");
+    assert.match(notice.body, /^.+ is ready — 1 sheet, \d+ conflicts?$/);
+    assert.equal(app.launch([]), 0);
+    await until(() => session.script("return document.querySelector('.run') === null && document.hasFocus();"), "the run's end");
   });
 });
 

@@ -18,6 +18,24 @@ async function freePort() {
   return port;
 }
 
+// A stand-in desktop service on the test's session bus (Debian's own Python, which has the
+// GObject bindings, python3-gi), recording its calls into `record`.
+async function standIn(script, record, env) {
+  const child = spawn("/usr/bin/python3", [new URL(script, import.meta.url).pathname, record], {
+    env, stdio: ["ignore", "pipe", "inherit"],
+  });
+  await new Promise((resolve, reject) => {
+    child.stdout.once("data", resolve);
+    child.once("exit", () => reject(new Error(`${script} did not start`)));
+  });
+  return child;
+}
+
+// The JSON lines recorded so far.
+function recorded(file) {
+  return existsSync(file) ? readFileSync(file, "utf8").trim().split("\n").map((line) => JSON.parse(line)) : [];
+}
+
 export async function startDesktopApp() {
   const root = mkdtempSync(join(tmpdir(), "tessary-desktop-"));
   const home = join(root, "home");
@@ -28,14 +46,9 @@ export async function startDesktopApp() {
   delete env.XDG_CONFIG_HOME;
   delete env.XDG_DATA_HOME;
   const reveals = join(root, "reveals.jsonl");
-  // Debian's own Python, which has the GObject bindings (python3-gi).
-  const fileManager = spawn("/usr/bin/python3", [new URL("file_manager_standin.py", import.meta.url).pathname, reveals], {
-    env, stdio: ["ignore", "pipe", "inherit"],
-  });
-  await new Promise((resolve, reject) => {
-    fileManager.stdout.once("data", resolve);
-    fileManager.once("exit", () => reject(new Error("the file manager stand-in did not start")));
-  });
+  const notifications = join(root, "notifications.jsonl");
+  const fileManager = await standIn("file_manager_standin.py", reveals, env);
+  const notificationServer = await standIn("notifications_standin.py", notifications, env);
   const port = await freePort();
   // The driver copies the app's own output into its log: kept beside the test's home.
   const driverLog = openSync(join(root, "driver.log"), "w");
@@ -52,9 +65,8 @@ export async function startDesktopApp() {
     launch(args, cwd = root) {
       return spawnSync(program, args, { env, cwd, timeout: 30_000 }).status;
     },
-    reveals() {
-      return existsSync(reveals) ? readFileSync(reveals, "utf8").trim().split("\n").map((line) => JSON.parse(line)) : [];
-    },
+    reveals: () => recorded(reveals),
+    notifications: () => recorded(notifications),
     outboxLinks() {
       const outbox = join(data, "standin", "outbox");
       if (!existsSync(outbox)) return [];
@@ -64,6 +76,7 @@ export async function startDesktopApp() {
       await session.quit().catch(() => {});
       driver.kill();
       fileManager.kill();
+      notificationServer.kill();
     },
   };
 }
