@@ -31,8 +31,9 @@ CLI::App* addServeCommand(CLI::App& app, ServeOptions& options) {
         ->check(CLI::Range(0, 65535));
     cmd->add_option("--data", options.dataDir,
                     "Folder of the stored runs (default: ~/.local/share/tessary)");
-    cmd->add_option("--web-api", options.webApi,
-                    "Base address of the web API that records deliveries (default: this service's stand-in)");
+    cmd->add_option(
+        "--web-api", options.webApi,
+        "Base address of the web API that records deliveries (default: this service's stand-in)");
     return cmd;
 }
 
@@ -46,10 +47,11 @@ int runServe(const ServeOptions& options) {
         stopAsked = true;
         if (LocalService* service = running.load()) service->stop();
     });
-    LocalService service({options.dataDir.empty() ? defaultStoreFolder() : fs::path(options.dataDir),
-                          options.port, options.webApi, workerCommand(), "",
-                          [](const std::string& link) { std::cout << "Sign-in link: " << link << std::endl; },
-                          nullptr});
+    LocalService service(
+        {options.dataDir.empty() ? defaultStoreFolder() : fs::path(options.dataDir), options.port,
+         options.webApi, workerCommand(), "",
+         [](const std::string& link) { std::cout << "Sign-in link: " << link << std::endl; },
+         nullptr});
     running = &service;
     if (stopAsked) return 0;
     std::cout << "Tessary is serving on " << service.origin() << std::endl;

@@ -9,13 +9,17 @@ namespace {
 
 constexpr std::string_view kScheme = "tessary";
 
-bool isC0OrSpace(char c) { return static_cast<unsigned char>(c) <= 0x20; }
+bool isC0OrSpace(char c) {
+    return static_cast<unsigned char>(c) <= 0x20;
+}
 
 // The link as a URL parser reads it: C0 controls and spaces trimmed at both ends, tabs and
 // line breaks inside removed.
 std::string cleaned(std::string_view link) {
-    while (!link.empty() && isC0OrSpace(link.front())) link.remove_prefix(1);
-    while (!link.empty() && isC0OrSpace(link.back())) link.remove_suffix(1);
+    while (!link.empty() && isC0OrSpace(link.front()))
+        link.remove_prefix(1);
+    while (!link.empty() && isC0OrSpace(link.back()))
+        link.remove_suffix(1);
     std::string text;
     for (char c : link)
         if (c != '\t' && c != '\n' && c != '\r') text += c;
@@ -24,7 +28,8 @@ std::string cleaned(std::string_view link) {
 
 std::optional<std::string> schemeOf(std::string_view url) {
     const std::size_t colon = url.find(':');
-    if (colon == std::string_view::npos || colon == 0 || !std::isalpha(static_cast<unsigned char>(url[0])))
+    if (colon == std::string_view::npos || colon == 0 ||
+        !std::isalpha(static_cast<unsigned char>(url[0])))
         return std::nullopt;
     std::string scheme;
     for (char c : url.substr(0, colon)) {
@@ -43,10 +48,12 @@ bool forbiddenInHost(char c) {
 
 // The host of an authority "userinfo@host:port"; nothing when it does not parse.
 std::optional<std::string> hostOf(std::string_view authority) {
-    if (const std::size_t at = authority.rfind('@'); at != std::string_view::npos) authority.remove_prefix(at + 1);
+    if (const std::size_t at = authority.rfind('@'); at != std::string_view::npos)
+        authority.remove_prefix(at + 1);
     if (const std::size_t colon = authority.find(':'); colon != std::string_view::npos) {
         const std::string_view port = authority.substr(colon + 1);
-        if (!std::all_of(port.begin(), port.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
+        if (!std::all_of(port.begin(), port.end(),
+                         [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
             return std::nullopt;
         authority = authority.substr(0, colon);
     }

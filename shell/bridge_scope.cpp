@@ -38,7 +38,9 @@ bool openableUrl(std::string_view url) {
     return scheme == "http" || scheme == "https" || scheme == "mailto" || scheme == "tel";
 }
 
-bool WriteScope::mayMakeFolder(const fs::path& folder) const { return insideFolder(folder, root_); }
+bool WriteScope::mayMakeFolder(const fs::path& folder) const {
+    return insideFolder(folder, root_);
+}
 
 bool WriteScope::mayWriteFile(const fs::path& file) const {
     const std::optional<fs::path> real = resolved(file);

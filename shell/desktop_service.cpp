@@ -13,10 +13,12 @@ constexpr const char* kPortFile = "desktop-port";
 // Mailed sign-in links open in the desktop app rather than in a browser.
 constexpr const char* kSignInLinkBase = "tessary://welcome";
 
-std::unique_ptr<LocalService> serviceOn(int port, const fs::path& dataFolder, std::vector<std::string> workerCommand,
+std::unique_ptr<LocalService> serviceOn(int port, const fs::path& dataFolder,
+                                        std::vector<std::string> workerCommand,
                                         std::function<void(const RunOutcome&)> runFinished) {
-    return std::make_unique<LocalService>(LocalServiceSettings{
-        dataFolder, port, "", std::move(workerCommand), kSignInLinkBase, nullptr, std::move(runFinished)});
+    return std::make_unique<LocalService>(
+        LocalServiceSettings{dataFolder, port, "", std::move(workerCommand), kSignInLinkBase,
+                             nullptr, std::move(runFinished)});
 }
 
 } // namespace
@@ -44,7 +46,8 @@ DesktopService::DesktopService(const fs::path& dataFolder, std::vector<std::stri
             // Taken by another program since: a new port, and the page signs in again.
         }
     }
-    if (!service_) service_ = serviceOn(0, dataFolder, std::move(workerCommand), std::move(runFinished));
+    if (!service_)
+        service_ = serviceOn(0, dataFolder, std::move(workerCommand), std::move(runFinished));
     if (service_->port() != remembered) rememberPort(dataFolder, service_->port());
     listener_ = std::thread([this] { service_->listen(); });
 }

@@ -11,8 +11,9 @@ std::string counted(std::size_t n, const std::string& one, const std::string& ma
 } // namespace
 
 std::string runReadyNotice(const RunOutcome& outcome) {
-    return outcome.set.name + " is ready — " + counted(outcome.version.result.sheets.size(), "sheet", "sheets") +
-           ", " + counted(outcome.version.result.conflicts.size(), "conflict", "conflicts");
+    return outcome.set.name + " is ready — " +
+           counted(outcome.version.result.sheets.size(), "sheet", "sheets") + ", " +
+           counted(outcome.version.result.conflicts.size(), "conflict", "conflicts");
 }
 
 } // namespace tessary::shell

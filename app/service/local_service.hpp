@@ -17,12 +17,12 @@ namespace tessary {
 
 struct LocalServiceSettings {
     std::filesystem::path dataFolder;
-    int port = 0;                            // 0 picks a free one
-    std::string webApi;                      // base of the web API; empty: this service's stand-in
-    std::vector<std::string> workerCommand;  // how a run starts its analysis worker
-    std::string signInLinkBase;              // what mailed sign-in links start with; empty: {origin}/welcome
-    std::function<void(const std::string&)> announceLink;   // a sign-in link just mailed
-    std::function<void(const RunOutcome&)> runFinished;     // called on the run's own thread
+    int port = 0;                           // 0 picks a free one
+    std::string webApi;                     // base of the web API; empty: this service's stand-in
+    std::vector<std::string> workerCommand; // how a run starts its analysis worker
+    std::string signInLinkBase; // what mailed sign-in links start with; empty: {origin}/welcome
+    std::function<void(const std::string&)> announceLink; // a sign-in link just mailed
+    std::function<void(const RunOutcome&)> runFinished;   // called on the run's own thread
 };
 
 class LocalService {

@@ -43,7 +43,8 @@ std::optional<fs::path> pathProperty(JSCValue* object) {
 
 // Bytes cross the bridge as base64 text: its messages carry typed arrays as plain objects.
 JSCValue* base64Value(JSCContext* context, const std::string& bytes) {
-    const GCharPtr text(g_base64_encode(reinterpret_cast<const guchar*>(bytes.data()), bytes.size()));
+    const GCharPtr text(
+        g_base64_encode(reinterpret_cast<const guchar*>(bytes.data()), bytes.size()));
     return jsc_value_new_string(context, text.get());
 }
 
@@ -52,7 +53,9 @@ void replyValue(WebKitScriptMessageReply* reply, JSCValue* value) {
     g_object_unref(value);
 }
 
-void replyNull(WebKitScriptMessageReply* reply, JSCContext* context) { replyValue(reply, jsc_value_new_null(context)); }
+void replyNull(WebKitScriptMessageReply* reply, JSCContext* context) {
+    replyValue(reply, jsc_value_new_null(context));
+}
 
 // Creates or replaces the whole file: written beside it under a temporary name, then renamed.
 void writeWholeFile(const fs::path& file, const void* data, std::size_t size) {
@@ -63,7 +66,8 @@ void writeWholeFile(const fs::path& file, const void* data, std::size_t size) {
         if (!out.flush()) {
             std::error_code ignored;
             fs::remove(partial, ignored);
-            throw std::runtime_error("The file " + file.filename().string() + " could not be written.");
+            throw std::runtime_error("The file " + file.filename().string() +
+                                     " could not be written.");
         }
     }
     std::error_code ec;
@@ -77,28 +81,35 @@ void writeWholeFile(const fs::path& file, const void* data, std::size_t size) {
 } // namespace
 
 CommandBridge::CommandBridge(std::string ownOrigin, fs::path deliverablesRoot)
-    : ownOrigin_(std::move(ownOrigin)),
-      deliverablesRoot_(std::move(deliverablesRoot)),
-      key_(randomHex(32)),
-      scope_(deliverablesRoot_) {}
+    : ownOrigin_(std::move(ownOrigin)), deliverablesRoot_(std::move(deliverablesRoot)),
+      key_(randomHex(32)), scope_(deliverablesRoot_) {}
 
 std::string CommandBridge::pageScript() const {
     // The key stays inside this function: scripts of other frames never see it.
     return "(() => {\n"
-           "  if (location.origin !== '" + ownOrigin_ + "') return;\n"
-           "  const handler = window.webkit?.messageHandlers?." + std::string(kHandler) + ";\n"
+           "  if (location.origin !== '" +
+           ownOrigin_ +
+           "') return;\n"
+           "  const handler = window.webkit?.messageHandlers?." +
+           std::string(kHandler) +
+           ";\n"
            "  if (!handler) return;\n"
-           "  const key = '" + key_ + "';\n"
+           "  const key = '" +
+           key_ +
+           "';\n"
            "  const call = (op, args = {}) => handler.postMessage({ op, key, args });\n"
            "  Object.defineProperty(window, 'tessaryShell', { value: Object.freeze({ call }) });\n"
            "})();\n";
 }
 
-void CommandBridge::attach(WebKitUserContentManager* content, WebKitWebView* view, GtkWindow* window) {
+void CommandBridge::attach(WebKitUserContentManager* content, WebKitWebView* view,
+                           GtkWindow* window) {
     view_ = view;
     window_ = window;
-    webkit_user_content_manager_register_script_message_handler_with_reply(content, kHandler, nullptr);
-    g_signal_connect(content, "script-message-with-reply-received::tessary", G_CALLBACK(onMessage), this);
+    webkit_user_content_manager_register_script_message_handler_with_reply(content, kHandler,
+                                                                           nullptr);
+    g_signal_connect(content, "script-message-with-reply-received::tessary", G_CALLBACK(onMessage),
+                     this);
     // Pages of the service's host only (the pattern has no port; the script checks the origin).
     const std::string hostPattern = ownOrigin_.substr(0, ownOrigin_.rfind(':')) + "/*";
     const gchar* allowed[] = {hostPattern.c_str(), nullptr};
@@ -112,7 +123,8 @@ void CommandBridge::attach(WebKitUserContentManager* content, WebKitWebView* vie
 void CommandBridge::offerOpenedFile(const fs::path& file) {
     openedFiles_.push_back(file);
     constexpr const char* kAnnounce = "window.dispatchEvent(new Event('tessary-file-opened'))";
-    webkit_web_view_evaluate_javascript(view_, kAnnounce, -1, nullptr, nullptr, nullptr, nullptr, nullptr);
+    webkit_web_view_evaluate_javascript(view_, kAnnounce, -1, nullptr, nullptr, nullptr, nullptr,
+                                        nullptr);
 }
 
 bool CommandBridge::fromOwnPage(JSCValue* message) const {
@@ -122,8 +134,8 @@ bool CommandBridge::fromOwnPage(JSCValue* message) const {
     return shown == ownOrigin_ || shown.starts_with(ownOrigin_ + "/");
 }
 
-gboolean CommandBridge::onMessage(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
-                                  gpointer self) {
+gboolean CommandBridge::onMessage(WebKitUserContentManager*, JSCValue* message,
+                                  WebKitScriptMessageReply* reply, gpointer self) {
     auto* bridge = static_cast<CommandBridge*>(self);
     const std::optional<std::string> op = stringProperty(message, "op");
     if (!op || !bridge->fromOwnPage(message)) {
@@ -170,7 +182,8 @@ void CommandBridge::answer(const std::string& op, JSCValue* args, WebKitScriptMe
         g_object_ref(context);
         askWhereToSave(window_, name, [this, reply, context](std::optional<fs::path> path) {
             if (path) scope_.allowChosenFile(*path);
-            replyValue(reply, path ? jsc_value_new_string(context, path->c_str()) : jsc_value_new_null(context));
+            replyValue(reply, path ? jsc_value_new_string(context, path->c_str())
+                                   : jsc_value_new_null(context));
             webkit_script_message_reply_unref(reply);
             g_object_unref(context);
         });
@@ -194,7 +207,9 @@ void CommandBridge::answer(const std::string& op, JSCValue* args, WebKitScriptMe
         openedFiles_.pop_front();
         std::ifstream in(file, std::ios::binary);
         const std::string bytes{std::istreambuf_iterator<char>(in), {}};
-        if (!in.eof() && !in) throw std::runtime_error("The file " + file.filename().string() + " could not be read.");
+        if (!in.eof() && !in)
+            throw std::runtime_error("The file " + file.filename().string() +
+                                     " could not be read.");
         JSCValue* opened = jsc_value_new_object(context, nullptr, nullptr);
         const GObjectPtr<JSCValue> name(jsc_value_new_string(context, file.filename().c_str()));
         const GObjectPtr<JSCValue> data(base64Value(context, bytes));

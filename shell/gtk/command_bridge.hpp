@@ -32,8 +32,8 @@ public:
     void offerOpenedFile(const std::filesystem::path& file);
 
 private:
-    static gboolean onMessage(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
-                              gpointer self);
+    static gboolean onMessage(WebKitUserContentManager*, JSCValue* message,
+                              WebKitScriptMessageReply* reply, gpointer self);
     bool fromOwnPage(JSCValue* message) const;
     void answer(const std::string& op, JSCValue* args, WebKitScriptMessageReply* reply);
     std::string pageScript() const;

@@ -56,9 +56,11 @@ std::vector<std::string> workerCommand() {
 std::optional<fs::path> pdfArgument(GApplicationCommandLine* line, const std::string& argument) {
     if (argument.starts_with("-") || !linksAmong({argument}).empty()) return std::nullopt;
     std::string lower = argument;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     if (!lower.ends_with(".pdf")) return std::nullopt;
-    const GObjectPtr<GFile> file(g_application_command_line_create_file_for_arg(line, argument.c_str()));
+    const GObjectPtr<GFile> file(
+        g_application_command_line_create_file_for_arg(line, argument.c_str()));
     const GCharPtr path(g_file_get_path(file.get()));
     std::error_code ec;
     if (!path || !fs::is_regular_file(path.get(), ec)) return std::nullopt;
@@ -86,7 +88,8 @@ bool start(Application& app, const std::vector<std::string>& links, bool automat
     try {
         app.running.service = std::make_unique<DesktopService>(
             defaultStoreFolder(), workerCommand(), [&app](const RunOutcome& outcome) {
-                if (!outcome.pending) g_idle_add(notifyRunFinished, new FinishedRun{&app, runReadyNotice(outcome)});
+                if (!outcome.pending)
+                    g_idle_add(notifyRunFinished, new FinishedRun{&app, runReadyNotice(outcome)});
             });
     } catch (const std::exception& e) {
         failToStart(e.what());
@@ -96,7 +99,8 @@ bool start(Application& app, const std::vector<std::string>& links, bool automat
     app.running.bridge = std::make_unique<CommandBridge>(base, deliverablesRoot());
     app.running.window = std::make_unique<MainWindow>(app.gtk, *app.running.bridge, automation);
     if (!automation) {
-        const std::optional<std::string> linked = links.empty() ? std::nullopt : appAddressForLink(base, links.front());
+        const std::optional<std::string> linked =
+            links.empty() ? std::nullopt : appAddressForLink(base, links.front());
         app.running.window->open(linked.value_or(base + "/"));
     }
     return true;
@@ -110,15 +114,18 @@ int onCommandLine(GApplication*, GApplicationCommandLine* line, gpointer data) {
     g_strfreev(argv);
     const std::vector<std::string> links = linksAmong(arguments);
     if (!app.running.window) {
-        const bool automation = std::find(arguments.begin(), arguments.end(), kAutomationFlag) != arguments.end();
+        const bool automation =
+            std::find(arguments.begin(), arguments.end(), kAutomationFlag) != arguments.end();
         if (!start(app, links, automation)) return 1;
     } else {
         const std::string base = app.running.service->origin();
         for (const std::string& link : links)
-            if (const std::optional<std::string> address = appAddressForLink(base, link)) app.running.window->open(*address);
+            if (const std::optional<std::string> address = appAddressForLink(base, link))
+                app.running.window->open(*address);
     }
     for (const std::string& argument : arguments)
-        if (const std::optional<fs::path> pdf = pdfArgument(line, argument)) app.running.bridge->offerOpenedFile(*pdf);
+        if (const std::optional<fs::path> pdf = pdfArgument(line, argument))
+            app.running.bridge->offerOpenedFile(*pdf);
     app.running.window->bringForward();
     return 0;
 }
@@ -136,8 +143,9 @@ bool instanceRunning() {
     const GObjectPtr<GDBusConnection> bus(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr));
     if (!bus) return false;
     GVariant* answer = g_dbus_connection_call_sync(
-        bus.get(), "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "NameHasOwner",
-        g_variant_new("(s)", kApplicationId), G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
+        bus.get(), "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+        "NameHasOwner", g_variant_new("(s)", kApplicationId), G_VARIANT_TYPE("(b)"),
+        G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
     if (!answer) return false;
     gboolean owned = FALSE;
     g_variant_get(answer, "(b)", &owned);
@@ -146,13 +154,15 @@ bool instanceRunning() {
 }
 
 GtkApplication* newApplication(GApplicationFlags extra) {
-    return gtk_application_new(kApplicationId, GApplicationFlags(G_APPLICATION_HANDLES_COMMAND_LINE | extra));
+    return gtk_application_new(kApplicationId,
+                               GApplicationFlags(G_APPLICATION_HANDLES_COMMAND_LINE | extra));
 }
 
 } // namespace
 
 int runDesktopApplication(int argc, char** argv) {
-    const bool automation = std::any_of(argv + 1, argv + argc, [](const char* a) { return std::string(a) == kAutomationFlag; });
+    const bool automation = std::any_of(
+        argv + 1, argv + argc, [](const char* a) { return std::string(a) == kAutomationFlag; });
     // A first instance needs a display; GTK would end the process with its own words when it
     // registers without one.
     if ((automation || !instanceRunning()) && !gtk_init_check(nullptr, nullptr)) {

@@ -14,8 +14,7 @@ struct GFree {
     void operator()(gpointer memory) const { g_free(memory); }
 };
 
-template <typename T>
-using GObjectPtr = std::unique_ptr<T, GObjectUnref>;
+template <typename T> using GObjectPtr = std::unique_ptr<T, GObjectUnref>;
 using GCharPtr = std::unique_ptr<char, GFree>;
 
 } // namespace tessary::shell

@@ -1,7 +1,7 @@
 #include "main_window.hpp"
 
-#include "system_opener.hpp"
 #include "bridge_scope.hpp"
+#include "system_opener.hpp"
 
 namespace tessary::shell {
 
@@ -12,7 +12,9 @@ constexpr int kHeight = 900;
 constexpr int kMinimumWidth = 1024;
 constexpr int kMinimumHeight = 680;
 
-WebKitWebView* automatedView(WebKitAutomationSession*, gpointer view) { return WEBKIT_WEB_VIEW(view); }
+WebKitWebView* automatedView(WebKitAutomationSession*, gpointer view) {
+    return WEBKIT_WEB_VIEW(view);
+}
 
 void onAutomationStarted(WebKitWebContext*, WebKitAutomationSession* session, gpointer view) {
     WebKitApplicationInfo* info = webkit_application_info_new();
@@ -24,10 +26,11 @@ void onAutomationStarted(WebKitWebContext*, WebKitAutomationSession* session, gp
 }
 
 // A link that asks for a new window (target="_blank") opens in the system's handler instead.
-gboolean onPolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer) {
+gboolean onPolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                  gpointer) {
     if (type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) return FALSE;
-    WebKitNavigationAction* action =
-        webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+    WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
+        WEBKIT_NAVIGATION_POLICY_DECISION(decision));
     const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
     if (uri && openableUrl(uri)) openInSystem(uri);
     webkit_policy_decision_ignore(decision);
@@ -39,8 +42,9 @@ gboolean onPolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDe
 MainWindow::MainWindow(GtkApplication* application, CommandBridge& bridge, bool automation) {
     WebKitWebContext* context = webkit_web_context_get_default();
     WebKitUserContentManager* content = webkit_user_content_manager_new();
-    view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager",
-                                         content, "is-controlled-by-automation", automation, nullptr));
+    view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
+                                         "user-content-manager", content,
+                                         "is-controlled-by-automation", automation, nullptr));
     g_object_unref(content);
     window_ = GTK_WINDOW(gtk_application_window_new(application));
     gtk_window_set_role(window_, "main");
@@ -62,13 +66,17 @@ MainWindow::MainWindow(GtkApplication* application, CommandBridge& bridge, bool 
     gtk_widget_show_all(GTK_WIDGET(window_));
 }
 
-void MainWindow::open(const std::string& address) { webkit_web_view_load_uri(view_, address.c_str()); }
+void MainWindow::open(const std::string& address) {
+    webkit_web_view_load_uri(view_, address.c_str());
+}
 
 void MainWindow::bringForward() {
     gtk_window_deiconify(window_);
     gtk_window_present(window_);
 }
 
-bool MainWindow::focused() const { return gtk_window_is_active(window_); }
+bool MainWindow::focused() const {
+    return gtk_window_is_active(window_);
+}
 
 } // namespace tessary::shell

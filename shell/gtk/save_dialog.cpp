@@ -43,8 +43,8 @@ void askWhereToSave(GtkWindow* parent, const std::string& proposedName,
         chosen(fs::path(folder) / bareName(proposedName));
         return;
     }
-    GtkFileChooserNative* dialog = gtk_file_chooser_native_new("Save a copy", parent, GTK_FILE_CHOOSER_ACTION_SAVE,
-                                                               "_Save", "_Cancel");
+    GtkFileChooserNative* dialog = gtk_file_chooser_native_new(
+        "Save a copy", parent, GTK_FILE_CHOOSER_ACTION_SAVE, "_Save", "_Cancel");
     gtk_file_chooser_set_do_overwrite_confirmation(GTK_FILE_CHOOSER(dialog), TRUE);
     gtk_file_chooser_set_current_name(GTK_FILE_CHOOSER(dialog), bareName(proposedName).c_str());
     auto* pending = new PendingSave{dialog, std::move(chosen)};

@@ -47,10 +47,11 @@ void revealInFileManager(const fs::path& item) {
         return;
     }
     const gchar* uris[] = {uri.c_str(), nullptr};
-    g_dbus_connection_call(bus.get(), "org.freedesktop.FileManager1", "/org/freedesktop/FileManager1",
-                           "org.freedesktop.FileManager1", "ShowItems", g_variant_new("(^ass)", uris, ""),
-                           nullptr, G_DBUS_CALL_FLAGS_NONE, kFileManagerTimeoutMs, nullptr, onShowItemsAnswered,
-                           new fs::path(item));
+    g_dbus_connection_call(bus.get(), "org.freedesktop.FileManager1",
+                           "/org/freedesktop/FileManager1", "org.freedesktop.FileManager1",
+                           "ShowItems", g_variant_new("(^ass)", uris, ""), nullptr,
+                           G_DBUS_CALL_FLAGS_NONE, kFileManagerTimeoutMs, nullptr,
+                           onShowItemsAnswered, new fs::path(item));
 }
 
 bool openInSystem(const std::string& url) {

@@ -43,12 +43,13 @@ TEST(AppLinks, EachLinkOpensTheAddressItNames) {
         {"tessary://welcome:port?t=1", std::nullopt},
         {"tessary://[welcome?t=1", std::nullopt},
     };
-    for (const LinkCase& c : cases) EXPECT_EQ(appAddressForLink(kBase, c.link), c.address) << c.link;
+    for (const LinkCase& c : cases)
+        EXPECT_EQ(appAddressForLink(kBase, c.link), c.address) << c.link;
 }
 
 TEST(AppLinks, LaunchArgumentsThatAreLinksInTheirOrder) {
-    EXPECT_EQ(linksAmong({"--automation", "tessary://a", "/tmp/x.pdf", "TESSARY://welcome?t=1", "plan:set.pdf",
-                          "http://x", "tessary:"}),
+    EXPECT_EQ(linksAmong({"--automation", "tessary://a", "/tmp/x.pdf", "TESSARY://welcome?t=1",
+                          "plan:set.pdf", "http://x", "tessary:"}),
               (std::vector<std::string>{"tessary://a", "TESSARY://welcome?t=1", "tessary:"}));
     EXPECT_TRUE(linksAmong({}).empty());
 }

@@ -13,8 +13,10 @@ namespace fs = std::filesystem;
 class BridgeScope : public ::testing::Test {
 protected:
     void SetUp() override {
-        base = fs::temp_directory_path() / ("tessary-scope-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                            "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        base =
+            fs::temp_directory_path() /
+            ("tessary-scope-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(base);
         root = base / "Documents" / "Tessary";
         fs::create_directories(root);
@@ -45,7 +47,8 @@ TEST_F(BridgeScope, FoldersOnlyInsideTheRoot) {
         {"relative/Tessary", false},
         {"/", false},
     };
-    for (const Case& c : cases) EXPECT_EQ(scope.mayMakeFolder(c.folder), c.allowed) << c.folder;
+    for (const Case& c : cases)
+        EXPECT_EQ(scope.mayMakeFolder(c.folder), c.allowed) << c.folder;
 }
 
 TEST_F(BridgeScope, FilesInsideTheRootOrChosenInTheSaveDialog) {
@@ -63,9 +66,11 @@ TEST_F(BridgeScope, FilesInsideTheRootOrChosenInTheSaveDialog) {
 }
 
 TEST(OpenableUrl, WebMailAndTelephoneOnly) {
-    for (const char* url : {"http://example.com", "https://example.com/x", "HTTPS://example.com", "mailto:a@b.c", "tel:+15551234"})
+    for (const char* url : {"http://example.com", "https://example.com/x", "HTTPS://example.com",
+                            "mailto:a@b.c", "tel:+15551234"})
         EXPECT_TRUE(openableUrl(url)) << url;
-    for (const char* url : {"file:///etc/passwd", "javascript:alert(1)", "tessary://welcome", "ftp://x", "example.com", ""})
+    for (const char* url : {"file:///etc/passwd", "javascript:alert(1)", "tessary://welcome",
+                            "ftp://x", "example.com", ""})
         EXPECT_FALSE(openableUrl(url)) << url;
 }
 
