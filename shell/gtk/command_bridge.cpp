@@ -122,16 +122,20 @@ void CommandBridge::attach(WebKitUserContentManager* content, WebKitWebView* vie
 
 void CommandBridge::offerOpenedFile(const fs::path& file) {
     openedFiles_.push_back(file);
+    if (!showingOwnPage()) return;  // the own page takes it when it loads
     constexpr const char* kAnnounce = "window.dispatchEvent(new Event('tessary-file-opened'))";
     webkit_web_view_evaluate_javascript(view_, kAnnounce, -1, nullptr, nullptr, nullptr, nullptr,
                                         nullptr);
 }
 
-bool CommandBridge::fromOwnPage(JSCValue* message) const {
-    if (stringProperty(message, "key") != key_) return false;
+bool CommandBridge::showingOwnPage() const {
     const char* uri = webkit_web_view_get_uri(view_);
     const std::string shown = uri ? uri : "";
     return shown == ownOrigin_ || shown.starts_with(ownOrigin_ + "/");
+}
+
+bool CommandBridge::fromOwnPage(JSCValue* message) const {
+    return stringProperty(message, "key") == key_ && showingOwnPage();
 }
 
 gboolean CommandBridge::onMessage(WebKitUserContentManager*, JSCValue* message,

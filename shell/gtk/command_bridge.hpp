@@ -34,6 +34,7 @@ public:
 private:
     static gboolean onMessage(WebKitUserContentManager*, JSCValue* message,
                               WebKitScriptMessageReply* reply, gpointer self);
+    bool showingOwnPage() const;
     bool fromOwnPage(JSCValue* message) const;
     void answer(const std::string& op, JSCValue* args, WebKitScriptMessageReply* reply);
     std::string pageScript() const;
