@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <variant>
 
+#include "common/program_files.hpp"
+
 namespace tessary {
 namespace {
 
@@ -18,18 +20,9 @@ constexpr const char* kSerif = "Newsreader-Regular.woff";
 constexpr const char* kSerifMedium = "Newsreader-Medium.woff";
 constexpr const char* kMark = "tessary-mark-256.png";
 
-// The nearest assets/brand/ folder holding the first font, from the program's own folder upward.
+// The assets/brand/ folder holding the first font, found where the program's own files are.
 fs::path findBrandFolder() {
-    std::error_code ec;
-    const fs::path program = fs::read_symlink("/proc/self/exe", ec);
-    if (ec)
-        throw std::runtime_error(
-            "The brand assets could not be found: the program's own location is unknown.");
-    for (fs::path dir = program.parent_path(); !dir.empty(); dir = dir.parent_path()) {
-        const fs::path candidate = dir / kFolder;
-        if (fs::is_regular_file(candidate / kSans, ec)) return candidate;
-        if (dir == dir.root_path()) break;
-    }
+    if (const std::optional<fs::path> font = programFile(fs::path(kFolder) / kSans)) return font->parent_path();
     throw std::runtime_error(std::string("The brand font ") + kSans + " is missing: no " + kFolder +
                              " folder was found beside the program or above it.");
 }

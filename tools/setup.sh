@@ -13,6 +13,8 @@ PACKAGES=(
   libsqlite3-dev libcurl4-openssl-dev libcpp-httplib-dev
   poppler-utils qpdf unzip libreoffice-calc-nogui ffmpeg chromium fonts-liberation2
   clang-14 libclang-rt-14-dev
+  libgtk-3-dev libwebkit2gtk-4.1-dev webkit2gtk-driver xvfb xauth dbus dbus-x11 python3-gi gir1.2-gtk-3.0
+  desktop-file-utils appstream dpkg-dev file
 )
 
 missing=()

@@ -17,11 +17,12 @@ std::string sse(const std::string& event, const Json& data) {
 } // namespace
 
 RunRegistry::RunRegistry(const LocalStore& store, std::optional<std::filesystem::path> deliverablesRoot,
-                         std::vector<std::string> workerCommand, DeliveryFor deliveryFor)
+                         std::vector<std::string> workerCommand, DeliveryFor deliveryFor, Finished finished)
     : store_(store),
       deliverablesRoot_(std::move(deliverablesRoot)),
       workerCommand_(std::move(workerCommand)),
       deliveryFor_(std::move(deliveryFor)),
+      finished_(std::move(finished)),
       kept_(store),
       pending_(kept_.load()) {}
 
@@ -89,6 +90,7 @@ std::string RunRegistry::launch(const std::string& accountId, const std::string&
                 [&](const RunStage& stage) { publish(runId, sse("stage", Json(stage)), false); },
                 services);
             last = outcomeEvent(outcome, accountId);
+            if (finished_) finished_(outcome);
         } catch (const std::exception& e) {
             last = sse("failure", {{"message", e.what()}});
         }

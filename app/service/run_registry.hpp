@@ -36,9 +36,12 @@ public:
     // The web API as the signed-in person reaches it (their token goes with the record).
     using DeliveryFor = std::function<std::shared_ptr<DeliveryClient>(const std::string& accessToken)>;
 
+    // Called on the run's own thread with the outcome of every run that ends without failing.
+    using Finished = std::function<void(const RunOutcome&)>;
+
     // Takes up the deliveries kept pending by earlier runs of the service.
     RunRegistry(const LocalStore& store, std::optional<std::filesystem::path> deliverablesRoot,
-                std::vector<std::string> workerCommand, DeliveryFor deliveryFor);
+                std::vector<std::string> workerCommand, DeliveryFor deliveryFor, Finished finished = nullptr);
     ~RunRegistry();
     RunRegistry(const RunRegistry&) = delete;
     RunRegistry& operator=(const RunRegistry&) = delete;
@@ -84,6 +87,7 @@ private:
     std::optional<std::filesystem::path> deliverablesRoot_;
     std::vector<std::string> workerCommand_;
     DeliveryFor deliveryFor_;
+    Finished finished_;
     PendingDeliveries kept_;
     std::mutex mutex_;
     std::condition_variable changed_;

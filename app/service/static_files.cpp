@@ -9,6 +9,8 @@
 #include <memory>
 #include <utility>
 
+#include "common/program_files.hpp"
+
 namespace tessary {
 
 namespace fs = std::filesystem;
@@ -145,16 +147,9 @@ std::optional<HttpResponse> StaticFiles::handle(const HttpRequest& request) cons
 }
 
 std::optional<fs::path> builtInterfaceFolder() {
-    std::error_code ec;
-    const fs::path program = fs::read_symlink("/proc/self/exe", ec);
-    if (ec) return std::nullopt;
-    for (fs::path dir = program.parent_path(); !dir.empty(); dir = dir.parent_path()) {
-        const fs::path candidate = dir / "ui" / "dist";
-        std::error_code missing;
-        if (fs::is_regular_file(candidate / "index.html", missing)) return candidate;
-        if (dir == dir.parent_path()) break;
-    }
-    return std::nullopt;
+    const std::optional<fs::path> index = programFile(fs::path("ui") / "dist" / "index.html");
+    if (!index) return std::nullopt;
+    return index->parent_path();
 }
 
 } // namespace tessary

@@ -149,8 +149,8 @@ HttpResponse StandInService::start(const HttpRequest& request) {
     }
     const std::string tokenHash = randomHex(28);
     state_.signInLinks[sha256Hex(tokenHash)] = {user->id, now() + kSignInLinkSeconds};
-    const std::string link =
-        settings_.origin + "/welcome?t=" + tokenHash + "&account=" + user->accountId;
+    const std::string base = settings_.signInLinkBase.empty() ? settings_.origin + "/welcome" : settings_.signInLinkBase;
+    const std::string link = base + "?t=" + tokenHash + "&account=" + user->accountId;
     mailSignInLink(*user, link);
     if (settings_.announceLink) settings_.announceLink(link);
     return json(200, {{"ok", true}});

@@ -24,6 +24,9 @@ struct StandInSettings {
     std::string origin;                // the service's own origin, e.g. http://127.0.0.1:8787
     std::function<std::int64_t()> nowSeconds;  // the clock; the system clock when empty
     std::function<void(const std::string&)> announceLink;  // shows a sign-in link on the console
+    // What a mailed sign-in link starts with, its query following: {origin}/welcome when empty;
+    // tessary://welcome when the desktop app serves, so the link opens in the app.
+    std::string signInLinkBase;
 };
 
 // Who a valid access token names.

@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 tools/setup.sh
 cmake --preset release >/dev/null
-cmake --build --preset release --target tessary planset-dense planset-dense-cairo example-planset bench-read-pages bench-detect bench-analyze bench-writers bench-site bench-run bench-overlay bench-walkthrough bench-service bench-compare bench-scale planset-scanned ui
+cmake --build --preset release --target tessary planset-dense planset-dense-cairo example-planset bench-read-pages bench-detect bench-analyze bench-writers bench-site bench-run bench-overlay bench-walkthrough bench-service bench-compare bench-scale planset-scanned ui tessary-desktop
 mkdir -p build/bench
 dense=build/bench/dense-300.pdf
 [ -f "$dense" ] || build/release/tools/planset/planset-dense "$dense"
@@ -81,3 +81,6 @@ node tools/bench/walk.mjs build/release/cli/tessary
 echo
 echo "== Saving the walk's video =="
 node tools/bench/flyover.mjs build/release/cli/tessary
+echo
+echo "== The desktop app beside Chromium =="
+tools/bench/desktop.sh

@@ -1,6 +1,8 @@
-// The one place that knows which host the interface runs in. This build runs in a browser
-// (web mode): the web API is on the page's own origin, there is no deliverables folder to
-// reveal, and single files are saved as downloads.
+// The one place that knows which host the interface runs in. In a browser (web mode) the web
+// API is on the page's own origin, there is no deliverables folder to reveal, and single files
+// are saved as downloads. In the desktop app (desktop mode) the shell's command bridge is in the
+// page from its start; the code that speaks to it is loaded on first use, so web mode never
+// loads it.
 export const DELIVERABLE_MIME_TYPES: Readonly<Record<string, string>> = {
   "Overlay.pdf": "application/pdf",
   "Summary.pdf": "application/pdf",
@@ -11,24 +13,45 @@ export const DELIVERABLE_MIME_TYPES: Readonly<Record<string, string>> = {
 
 const OBJECT_ADDRESS_LIFETIME_MS = 30_000;
 
+// Decided once, when the page starts: a bridge that appears later does not make a desktop.
+const desktop = typeof window !== "undefined" && "tessaryShell" in window;
+
 export function isDesktop(): boolean {
-  return false;
+  return desktop;
 }
 
-// Empty: the API's paths are requested from the page's own origin.
+// Empty: the API's paths are requested from the page's own origin (the desktop app runs the
+// same service and shows the page from it).
 export function webApiBase(): string {
   return "";
 }
 
-// Web mode has no deliverables folder to show (the service writes the folder on its side).
-export async function revealFolder(_path: string): Promise<void> {}
+const desktopBridge = () => import("./desktop_bridge");
 
-// A browser download of the bytes under the file's name.
+// Writes a version's files into {root}/{folder name}/v{n}/; its path, or nothing in web mode.
+export async function writeDeliverablesFolder(
+  planSetName: string,
+  n: number,
+  files: ReadonlyArray<{ name: string; bytes: Uint8Array }>,
+): Promise<string | undefined> {
+  if (!desktop) return undefined;
+  return (await desktopBridge()).writeDeliverablesFolder(planSetName, n, files);
+}
+
+// Shows the folder in the file manager; nothing in web mode.
+export async function revealFolder(path: string): Promise<void> {
+  if (!desktop) return;
+  await (await desktopBridge()).revealFolder(path);
+}
+
+// Desktop: the save dialog, then the bytes written where the person chose (nothing when they
+// cancel). Web: a browser download of the bytes under the file's name.
 export async function saveFile(
   fileName: string,
   bytes: Uint8Array | Blob,
   mimeType = "application/octet-stream",
 ): Promise<void> {
+  if (desktop) return (await desktopBridge()).saveFile(fileName, bytes);
   const address = URL.createObjectURL(new Blob([bytes as BlobPart], { type: mimeType }));
   const link = document.createElement("a");
   link.href = address;
@@ -38,4 +61,22 @@ export async function saveFile(
   link.click();
   link.remove();
   window.setTimeout(() => URL.revokeObjectURL(address), OBJECT_ADDRESS_LIFETIME_MS);
+}
+
+// Calls `onFile` with each PDF the desktop app was asked to open ("Open with Tessary"), now and
+// whenever another comes; the returned function stops listening. Nothing happens in web mode.
+export function receiveOpenedFiles(onFile: (file: File) => void): () => void {
+  if (!desktop) return () => {};
+  let listening = true;
+  const take = async () => {
+    const bridge = await desktopBridge();
+    for (let file = await bridge.takeOpenedFile(); file && listening; file = await bridge.takeOpenedFile()) onFile(file);
+  };
+  const announced = () => void take();
+  window.addEventListener("tessary-file-opened", announced);
+  void take();
+  return () => {
+    listening = false;
+    window.removeEventListener("tessary-file-opened", announced);
+  };
 }

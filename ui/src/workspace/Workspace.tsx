@@ -30,6 +30,7 @@ import { WhatComesBack } from "./WhatComesBack";
 import { DetailsPanel } from "../views/DetailsPanel";
 import type { Picking } from "../views/picking";
 import { ResultViews } from "../views/ResultViews";
+import { receiveOpenedFiles } from "../app/host";
 import { preferenceStore } from "../app/web_storage";
 import { HelpView } from "../help/HelpView";
 import { Tour } from "../help/Tour";
@@ -248,6 +249,8 @@ export function Workspace({ signedIn, onSignOut }: WorkspaceProps) {
   }, [onSignOut]);
 
   const dragging = useWindowDrop((file) => void startWith(file));
+  // A PDF opened with the desktop app runs as a dropped one does.
+  useEffect(() => receiveOpenedFiles((file) => void startWith(file)), [startWith]);
   useWorkspaceKeys({
     openPicker,
     showView: (shown) => dispatch({ type: "viewShown", view: shown }),
