@@ -323,10 +323,11 @@ int main(int argc, char** argv) {
         const auto [listing, listingSeconds] = timedLargeGet(service.port(), "/engine/sets", bearer, listingBytes);
         const auto [file, fileSeconds] =
             timedLargeGet(service.port(), "/engine/files/bench-0000/v1/Walkthrough.mp4", bearer, kLargeFileBytes);
-        if (Json::parse(listing).size() != kPlanSets + kRunRounds || file.size() != kLargeFileBytes)
+        // The rounds' runs of one file are versions of one plan set.
+        if (Json::parse(listing).size() != kPlanSets + 1 || file.size() != kLargeFileBytes)
             throw std::runtime_error("the listing or the file came back wrong");
         fmt::print("tessary analyze --json (example):   {:8.3f} s\n", analysis);
-        fmt::print("GET /engine/sets ({} sets, {:.0f} MB): {:8.3f} s  ratio {:.3f} (goal < 1)\n", kPlanSets + kRunRounds,
+        fmt::print("GET /engine/sets ({} sets, {:.0f} MB): {:8.3f} s  ratio {:.3f} (goal < 1)\n", kPlanSets + 1,
                    listing.size() / 1e6, listingSeconds, listingSeconds / analysis);
         fmt::print("GET a 50 MB file:                   {:8.3f} s  ratio {:.3f} (goal < 1)\n\n", fileSeconds,
                    fileSeconds / analysis);
