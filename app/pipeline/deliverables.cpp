@@ -23,13 +23,9 @@ std::vector<DeliverableFile> buildManifest(const DeliverableBytes& files) {
     for (std::string_view name : kDeliverableNames) {
         const Deliverable& bytes = files.find(name)->second;
         digests.push_back(std::async(std::launch::async, [&bytes] {
-            Sha256 sha;
-            if (!bytes.writeTo([&](std::string_view piece) {
-                    sha.update(piece);
-                    return true;
-                }))
-                throw std::runtime_error("Could not fingerprint the deliverables.");
-            return sha.hex();
+            std::optional<std::string> digest = sha256Hex(bytes);
+            if (!digest) throw std::runtime_error("Could not fingerprint the deliverables.");
+            return *digest;
         }));
     }
     std::vector<DeliverableFile> manifest;

@@ -51,4 +51,14 @@ std::string sha256Hex(std::string_view bytes) {
     return sha.hex();
 }
 
+std::optional<std::string> sha256Hex(const Deliverable& bytes) {
+    Sha256 sha;
+    if (!bytes.writeTo([&](std::string_view piece) {
+            sha.update(piece);
+            return true;
+        }))
+        return std::nullopt;
+    return sha.hex();
+}
+
 } // namespace tessary

@@ -2,8 +2,11 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "app/pipeline/deliverable.hpp"
 
 namespace tessary {
 
@@ -26,5 +29,7 @@ private:
 
 // SHA-256 of the bytes as 64 lower-case hexadecimal characters.
 std::string sha256Hex(std::string_view bytes);
+// The same of a deliverable read a piece at a time; nothing when its file cannot be read whole.
+std::optional<std::string> sha256Hex(const Deliverable& bytes);
 
 } // namespace tessary

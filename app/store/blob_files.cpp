@@ -45,13 +45,9 @@ fs::path BlobFiles::pathOf(const std::string& sha256) const {
 }
 
 std::string BlobFiles::put(const Deliverable& bytes) const {
-    Sha256 sha;
-    if (!bytes.writeTo([&](std::string_view piece) {
-            sha.update(piece);
-            return true;
-        }))
-        throw storeReadError(storeFolder_);
-    const std::string sha256 = sha.hex();
+    const std::optional<std::string> digest = sha256Hex(bytes);
+    if (!digest) throw storeReadError(storeFolder_);
+    const std::string& sha256 = *digest;
     const fs::path target = pathOf(sha256);
     std::error_code ec;
     if (fs::exists(target, ec)) return sha256;
