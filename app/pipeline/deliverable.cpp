@@ -1,19 +1,12 @@
 #include "app/pipeline/deliverable.hpp"
 
 #include <fcntl.h>
-#include <unistd.h>
 
-#include <algorithm>
-#include <cerrno>
 #include <stdexcept>
 
+#include "app/store/blob_files.hpp"
+
 namespace tessary {
-
-namespace {
-
-constexpr std::size_t kPieceBytes = std::size_t{1} << 20;
-
-} // namespace
 
 Deliverable::Deliverable(FileBytes bytes)
     : memory_(std::move(bytes)), size_(memory_ ? memory_->size() : 0) {}
@@ -33,23 +26,7 @@ bool Deliverable::writeTo(const ByteSink& sink) const {
     if (memory_) return sink({reinterpret_cast<const char*>(memory_->data()), memory_->size()});
     if (path_.empty()) return true;
     const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    std::vector<char> piece(static_cast<std::size_t>(std::min<std::uint64_t>(size_, kPieceBytes)));
-    std::uint64_t done = 0;
-    bool whole = true;
-    while (done < size_) {
-        const std::size_t want =
-            static_cast<std::size_t>(std::min<std::uint64_t>(size_ - done, piece.size()));
-        const ssize_t n = ::pread(fd, piece.data(), want, static_cast<off_t>(done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0 || !sink({piece.data(), static_cast<std::size_t>(n)})) {
-            whole = false;
-            break;
-        }
-        done += static_cast<std::uint64_t>(n);
-    }
-    ::close(fd);
-    return whole;
+    return fd >= 0 && OpenBlob(fd, size_).writeTo(sink);
 }
 
 pdf::PdfSource Deliverable::pdf() const {
